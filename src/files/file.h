@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// An open file, closed when the object goes away. Reads and writes go straight to the system;
+// the readers built on it do their own buffering in large blocks.
+class File {
+ public:
+  enum class Mode { Read, CreateWrite };
+
+  // Opens by the path as given (no case change); std::nullopt when the system refuses.
+  // CreateWrite creates the file, or truncates it when it exists.
+  static std::optional<File> Open(const std::string& path, Mode mode);
+
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  // Reads up to `size` bytes; returns how many were read, 0 at the end or on an error.
+  size_t Read(void* buffer, size_t size);
+  // Writes all `size` bytes; false when the system wrote fewer or failed.
+  bool Write(const void* data, size_t size);
+  // Pushes written data to the device (fsync); false on failure.
+  bool Flush();
+  // Size of the file in bytes, or -1 when the system cannot tell (a pipe).
+  int64_t Size() const;
+  // Closes now; false when closing reported an error (a delayed write failure).
+  bool Close();
+
+  int descriptor() const { return fd_; }
+
+ private:
+  explicit File(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class File;
+class Network;
+
+// Converts a script's section value into a link time in seconds, with the single-precision
+// roundings of the original conversion reproduced exactly.
+int16_t SectionTime(int16_t value);
+
+// Fills the empty `network` from a script: one type per line block, one node per station line,
+// line links both ways, the type "<Intersection>" and the interchange links between nodes of one
+// station. Throws InputError naming the line for a broken script; `network` is then to be
+// thrown away by the caller.
+void ImportScript(File& file, Network& network);

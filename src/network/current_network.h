@@ -1,0 +1,9 @@
+#pragma once
+
+#include <memory>
+
+#include "network/network.h"
+
+// The one network the program works on. Start-up creates it; only the network editor's
+// "New network" and the Open command replace it.
+inline std::unique_ptr<Network> currentNetwork;

@@ -1,0 +1,35 @@
+#include "network/link_matrix.h"
+
+#include <algorithm>
+#include <cassert>
+
+void LinkMatrix::Reserve(int capacity) {
+  if (capacity <= stride_) return;
+  std::vector<int16_t> cells(static_cast<size_t>(capacity) * capacity);
+  for (int row = 0; row < size_; ++row) {
+    std::copy_n(cells_.data() + static_cast<size_t>(row) * stride_, size_,
+                cells.data() + static_cast<size_t>(row) * capacity);
+  }
+  cells_.swap(cells);
+  stride_ = capacity;
+}
+
+void LinkMatrix::Resize(int n, int capacity) {
+  assert(n <= capacity && "capacity below size");
+  if (capacity != stride_) {
+    cells_.assign(static_cast<size_t>(capacity) * capacity, 0);
+    cells_.shrink_to_fit();
+    stride_ = capacity;
+  }
+  size_ = n;
+}
+
+void LinkMatrix::Append(int16_t fill) {
+  const int n = size_ + 1;
+  // Grow by half again, and always leave room for the two nodes a route search appends.
+  if (n > stride_) Reserve(std::max(n + 2, stride_ + stride_ / 2));
+  int16_t* newRow = (*this)[n - 1];
+  std::fill_n(newRow, n, fill);
+  for (int row = 0; row < n - 1; ++row) (*this)[row][n - 1] = fill;
+  size_ = n;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+// The one comparison of names in the program: case-insensitive over Windows-1252, the code page
+// of every node and type name. ASCII letters and the accented letters of the code page fold to
+// their lower-case forms; every other byte compares as itself (unsigned).
+
+unsigned char FoldNameChar(unsigned char c);
+
+// Negative, zero or positive as `a` sorts before, equal to, or after `b`.
+int CompareNames(std::string_view a, std::string_view b);
+
+inline bool NamesEqual(std::string_view a, std::string_view b) { return CompareNames(a, b) == 0; }

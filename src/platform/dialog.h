@@ -1,0 +1,115 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dialog_template.h"
+#include "platform/messages.h"
+
+class Dialog;
+
+// The state of one control, kept here for every backend alike.
+struct ControlState {
+  const ControlTemplate* source = nullptr;  // kind, id, text, geometry and styles
+  std::string text;                         // edit, static, button and group box text
+  bool enabled = true;
+  bool checked = false;            // check box mark
+  std::vector<std::string> items;  // list and combo entries
+  int selection = -1;              // list and combo; -1 when none
+
+  ControlKind kind() const { return source->kind; }
+  int id() const { return source->id; }
+  bool Has(ControlStyle style) const { return (source->styles & style) != 0; }
+};
+
+// What a backend implements to mirror the program's changes on screen.
+class DialogView {
+ public:
+  virtual ~DialogView() = default;
+  // The program changed the control's text, items, selection, mark or enabled state.
+  virtual void ControlChanged(const ControlState& control) = 0;
+  // The dialog's own enabled state changed (a modal child opened or closed).
+  virtual void EnabledChanged(bool enabled) = 0;
+  // EndDialog was called; the modal loop ends once the procedure has returned.
+  virtual void Ended() = 0;
+};
+
+enum class DialogKey { Enter, Escape };
+
+// One running modal dialog: its template, procedure and control states, and the rules the
+// program relies on. Backends and test scripts deliver the user's actions through the User*
+// calls; the dialog services (services.h) make the program's changes through the Set* calls.
+//
+// The rules, kept here once for every backend:
+//  - list and combo selection changes notify only when the user makes them;
+//  - an edit control sends EN_UPDATE for every change of its text, the program's own writes
+//    included, before the write returns;
+//  - a disabled control, or a control of a disabled dialog, takes no input and sends nothing;
+//  - a sorted list inserts in CompareNames order; resetting a list clears its selection;
+//  - Enter sends the default push button's id (else IDOK), Escape sends IDCANCEL.
+class Dialog {
+ public:
+  Dialog(const DialogTemplate& dialogTemplate, DialogProc procedure, Dialog* owner);
+  Dialog(const Dialog&) = delete;
+  Dialog& operator=(const Dialog&) = delete;
+
+  const DialogTemplate& dialogTemplate() const { return *template_; }
+  Dialog* owner() const { return owner_; }
+
+  ControlState* Find(int id);
+  const ControlState* Find(int id) const;
+  std::vector<ControlState>& controls() { return controls_; }
+  const std::vector<ControlState>& controls() const { return controls_; }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool ended() const { return ended_; }
+  int result() const { return result_; }
+
+  void SetView(DialogView* view) { view_ = view; }
+
+  // Sends a message to the procedure and returns its result.
+  bool Send(const DialogMessage& message);
+
+  // The user's actions. Each does nothing when the control or the dialog is disabled.
+  void UserClick(int id);                     // push button or check box
+  void UserSelect(int id, int index);         // list or combo entry
+  void UserEditText(int id, std::string text); // edit text as it stands after the keystroke
+  void UserKey(DialogKey key);
+  void UserClose();                           // the window manager's close
+  void Paint();                               // the window needs repainting
+
+  // The program's changes, as the dialog services make them.
+  void SetControlText(int id, std::string text);  // edits send EN_UPDATE before returning
+  void SetChecked(int id, bool checked);
+  void SetControlEnabled(int id, bool enabled);
+  void ResetContent(int id);
+  int AddString(int id, std::string_view text);  // the index where it went
+  void SetSelection(int id, int index);          // -1 or out of range clears it
+  void End(int result);
+
+  // For edits without horizontal scrolling: whether `text` fits the control. Backends set
+  // this from their font; the default takes every text.
+  using FitsFunction = bool (*)(const Dialog& dialog, const ControlState& control,
+                                std::string_view text, void* context);
+  void SetFits(FitsFunction fits, void* context) {
+    fits_ = fits;
+    fitsContext_ = context;
+  }
+
+ private:
+  void Changed(const ControlState& control);
+  void Command(int id, Notification notification);
+
+  const DialogTemplate* template_;
+  DialogProc procedure_;
+  Dialog* owner_;
+  std::vector<ControlState> controls_;
+  DialogView* view_ = nullptr;
+  bool enabled_ = true;
+  bool ended_ = false;
+  int result_ = 0;
+  FitsFunction fits_ = nullptr;
+  void* fitsContext_ = nullptr;
+};

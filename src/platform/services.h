@@ -1,0 +1,120 @@
+#pragma once
+
+// The dialog services the program's procedures call, named after the services they stand for.
+// Texts are Windows-1252 bytes throughout; backends convert them for display. Paths are the
+// system's own (UTF-8) strings.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/device_context.h"
+#include "platform/dialog.h"
+#include "platform/dialog_template.h"
+#include "platform/messages.h"
+
+// --- Modal dialogs -------------------------------------------------------------------------
+
+struct Instance {};  // the program's instance handle; nothing to hold on this platform
+
+DialogProc MakeProcInstance(DialogProc procedure, Instance instance);
+
+// Runs a modal dialog: disables `owner`, sends WM_INITDIALOG, passes the user's actions to the
+// procedure until EndDialog, re-enables the owner and returns the result of EndDialog.
+int DialogBox(Instance instance, const DialogTemplate& dialogTemplate, Dialog* owner,
+              DialogProc procedure);
+void EndDialog(Dialog& dialog, int result);
+
+// --- Dialog items --------------------------------------------------------------------------
+
+enum class Signedness { Unsigned, Signed };
+
+ControlState* GetDlgItem(Dialog& dialog, int id);
+void EnableWindow(Dialog& dialog, int id, bool enable);
+void CheckDlgButton(Dialog& dialog, int id, int check);  // 1 sets the mark, 0 clears it
+bool IsDlgButtonChecked(const Dialog& dialog, int id);
+// At most limit - 1 characters.
+std::string GetDlgItemText(const Dialog& dialog, int id, int limit);
+void SetDlgItemText(Dialog& dialog, int id, std::string_view text);
+// The text as an unsigned decimal number below 65536; 0 when it is none.
+unsigned GetDlgItemInt(const Dialog& dialog, int id, Signedness signedness);
+void SetDlgItemInt(Dialog& dialog, int id, unsigned value, Signedness signedness);
+
+// --- List and combo boxes: SendDlgItemMessage with typed messages ---------------------------
+
+struct ResetContentMessage { ControlKind kind; };
+struct AddStringMessage { ControlKind kind; };
+struct GetCurSelMessage { ControlKind kind; };
+struct SetCurSelMessage { ControlKind kind; };
+struct GetTextMessage { ControlKind kind; };
+struct GetCountMessage { ControlKind kind; };
+
+inline constexpr ResetContentMessage LB_RESETCONTENT{ControlKind::ListBox};
+inline constexpr ResetContentMessage CB_RESETCONTENT{ControlKind::ComboBox};
+inline constexpr AddStringMessage LB_ADDSTRING{ControlKind::ListBox};
+inline constexpr AddStringMessage CB_ADDSTRING{ControlKind::ComboBox};
+inline constexpr GetCurSelMessage LB_GETCURSEL{ControlKind::ListBox};
+inline constexpr GetCurSelMessage CB_GETCURSEL{ControlKind::ComboBox};
+inline constexpr SetCurSelMessage LB_SETCURSEL{ControlKind::ListBox};
+inline constexpr SetCurSelMessage CB_SETCURSEL{ControlKind::ComboBox};
+inline constexpr GetTextMessage LB_GETTEXT{ControlKind::ListBox};
+inline constexpr GetTextMessage CB_GETLBTEXT{ControlKind::ComboBox};
+inline constexpr GetCountMessage LB_GETCOUNT{ControlKind::ListBox};
+inline constexpr GetCountMessage CB_GETCOUNT{ControlKind::ComboBox};
+
+void SendDlgItemMessage(Dialog& dialog, int id, ResetContentMessage message);
+int SendDlgItemMessage(Dialog& dialog, int id, AddStringMessage message, std::string_view text);
+int SendDlgItemMessage(const Dialog& dialog, int id, GetCurSelMessage message);
+void SendDlgItemMessage(Dialog& dialog, int id, SetCurSelMessage message, int index);
+std::string SendDlgItemMessage(const Dialog& dialog, int id, GetTextMessage message, int index);
+int SendDlgItemMessage(const Dialog& dialog, int id, GetCountMessage message);
+
+// --- Messages, beep, cursor, painting -------------------------------------------------------
+
+inline constexpr unsigned MB_OK = 0x0000;
+inline constexpr unsigned MB_ICONSTOP = 0x0010;
+inline constexpr unsigned MB_ICONEXCLAMATION = 0x0030;
+inline constexpr unsigned MB_ICONINFORMATION = 0x0040;
+inline constexpr int IDOK_RESULT = IDOK;
+
+// A modal message box; `owner` may be null. Returns the id of the button pressed.
+int MessageBox(Dialog* owner, std::string_view text, std::string_view caption, unsigned style);
+void MessageBeep(unsigned type);  // 0xFFFF: the simple beep
+
+enum class CursorId { Arrow, Wait };
+inline constexpr CursorId IDC_ARROW = CursorId::Arrow;
+inline constexpr CursorId IDC_WAIT = CursorId::Wait;
+using Cursor = CursorId;
+Cursor LoadCursor(std::nullptr_t instance, CursorId id);
+Cursor SetCursor(Cursor cursor);  // returns the cursor it replaces
+
+void BeginPaint(Dialog& dialog);
+void EndPaint(Dialog& dialog);
+
+// Ends the program at once after showing `message`.
+[[noreturn]] void FatalAppExit(int action, std::string_view message);
+
+// --- File dialogs ---------------------------------------------------------------------------
+
+inline constexpr unsigned OFN_HIDEREADONLY = 0x0004;
+inline constexpr unsigned OFN_PATHMUSTEXIST = 0x0800;
+inline constexpr unsigned OFN_FILEMUSTEXIST = 0x1000;
+
+struct FileFilter {
+  std::string description;  // "Network files(*.NTW)"
+  std::string pattern;      // "*.NTW"; matched without regard to case
+};
+
+struct OpenFileName {
+  Dialog* owner = nullptr;
+  std::vector<FileFilter> filters;
+  int filterIndex = 1;  // 1-based
+  std::string file;     // initial name in, chosen path out
+  std::string title;
+  unsigned flags = 0;
+  std::string defExt;   // added to a name typed without an extension
+};
+
+// Return false when the user cancelled; `request.file` is then unchanged.
+bool GetOpenFileName(OpenFileName& request);
+bool GetSaveFileName(OpenFileName& request);
