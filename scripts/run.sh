@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Linwerk and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target linwerk linwerk-cli
+exec build/src/platform/qt/linwerk "$@"
