@@ -23,7 +23,9 @@ class Backend {
   virtual bool ChooseFile(FileDialogKind kind, OpenFileName& request) = 0;
   virtual std::unique_ptr<DeviceContext> CreateDeviceContext(Dialog& window) = 0;
   virtual Rect ClientRect(Dialog& window) = 0;
-  virtual void Repaint(Dialog& window) = 0;  // BeginPaint/EndPaint: the window is drawn afresh
+  // BeginPaint: the window is drawn afresh, without what was drawn outside a paint. Must not
+  // send WM_PAINT itself.
+  virtual void Repaint(Dialog& window) = 0;
   [[noreturn]] virtual void Fatal(std::string_view message) = 0;
 };
 
@@ -31,3 +33,15 @@ class Backend {
 void SetBackend(Backend* backend);
 Backend& CurrentBackend();
 bool HasBackend();
+
+// Installs a backend for the lifetime of the guard and puts the previous one back after.
+class ScopedBackend {
+ public:
+  explicit ScopedBackend(Backend& backend);
+  ~ScopedBackend();
+  ScopedBackend(const ScopedBackend&) = delete;
+  ScopedBackend& operator=(const ScopedBackend&) = delete;
+
+ private:
+  Backend* previous_;
+};

@@ -23,8 +23,12 @@ class DeviceContext {
   virtual void Rectangle(int left, int top, int right, int bottom) = 0;
 };
 
-inline StockObject GetStockObject(StockObject object) { return object; }
-inline void SelectObject(DeviceContext& dc, StockObject object) { dc.SelectObject(object); }
+inline StockObject GetStockObject(StockObject object) {
+  return object;
+}
+inline void SelectObject(DeviceContext& dc, StockObject object) {
+  dc.SelectObject(object);
+}
 inline void Rectangle(DeviceContext& dc, int left, int top, int right, int bottom) {
   dc.Rectangle(left, top, right, bottom);
 }

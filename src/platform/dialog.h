@@ -48,6 +48,18 @@ enum class DialogKey { Enter, Escape };
 //  - a disabled control, or a control of a disabled dialog, takes no input and sends nothing;
 //  - a sorted list inserts in CompareNames order; resetting a list clears its selection;
 //  - Enter sends the default push button's id (else IDOK), Escape sends IDCANCEL.
+//
+// Details the program may rely on:
+//  - a program write to an edit (SetControlText) always sends EN_UPDATE, also when the text
+//    stays the same and when the edit is disabled; a user edit that leaves the text as it was
+//    sends nothing;
+//  - the user choosing the entry that is already selected notifies again;
+//  - a sorted list puts a new entry after every entry that compares equal to it;
+//  - an insertion before the selected entry keeps that entry selected;
+//  - the user's close reaches only a window with a system menu; when the procedure leaves
+//    WM_CLOSE unhandled it is followed by IDCANCEL;
+//  - the user's actions name controls that exist (and entries that exist); anything else is a
+//    fault of the backend or test script and throws std::logic_error.
 class Dialog {
  public:
   Dialog(const DialogTemplate& dialogTemplate, DialogProc procedure, Dialog* owner);
@@ -73,12 +85,12 @@ class Dialog {
   bool Send(const DialogMessage& message);
 
   // The user's actions. Each does nothing when the control or the dialog is disabled.
-  void UserClick(int id);                     // push button or check box
-  void UserSelect(int id, int index);         // list or combo entry
-  void UserEditText(int id, std::string text); // edit text as it stands after the keystroke
+  void UserClick(int id);                       // push button or check box
+  void UserSelect(int id, int index);           // list or combo entry
+  void UserEditText(int id, std::string text);  // edit text as it stands after the keystroke
   void UserKey(DialogKey key);
-  void UserClose();                           // the window manager's close
-  void Paint();                               // the window needs repainting
+  void UserClose();  // the window manager's close
+  void Paint();      // the window needs repainting
 
   // The program's changes, as the dialog services make them.
   void SetControlText(int id, std::string text);  // edits send EN_UPDATE before returning
@@ -99,6 +111,9 @@ class Dialog {
   }
 
  private:
+  // The control a user action goes to, or nullptr when it takes no input.
+  ControlState* UserTarget(int id, const char* action);
+  ControlState* ProgramTarget(int id);
   void Changed(const ControlState& control);
   void Command(int id, Notification notification);
 

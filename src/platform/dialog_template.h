@@ -27,12 +27,12 @@ enum ControlStyle : uint32_t {
   kNoStyle = 0,
   kTabStop = 1u << 0,
   kGroup = 1u << 1,
-  kSorted = 1u << 2,        // list and combo: insert in name order
-  kNotify = 1u << 3,        // list: sends selection changes
-  kVScroll = 1u << 4,       // vertical scroll bar when needed
-  kVScrollAlways = 1u << 5, // vertical scroll bar always shown
+  kSorted = 1u << 2,         // list and combo: insert in name order
+  kNotify = 1u << 3,         // list: sends selection changes
+  kVScroll = 1u << 4,        // vertical scroll bar when needed
+  kVScrollAlways = 1u << 5,  // vertical scroll bar always shown
   kBorder = 1u << 6,
-  kAutoHScroll = 1u << 7,   // edit: scrolls horizontally; without it takes only what it can show
+  kAutoHScroll = 1u << 7,  // edit: scrolls horizontally; without it takes only what it can show
   kHasStrings = 1u << 8,
   kDropDownList = 1u << 9,
 };

@@ -24,7 +24,7 @@ inline constexpr int IDCANCEL = 2;
 
 struct DialogMessage {
   MessageId message;
-  int id = 0;                            // WM_COMMAND: the control id
+  int id = 0;                              // WM_COMMAND: the control id
   Notification notification = BN_CLICKED;  // WM_COMMAND: the notification code
 };
 

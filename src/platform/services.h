@@ -20,7 +20,8 @@ struct Instance {};  // the program's instance handle; nothing to hold on this p
 DialogProc MakeProcInstance(DialogProc procedure, Instance instance);
 
 // Runs a modal dialog: disables `owner`, sends WM_INITDIALOG, passes the user's actions to the
-// procedure until EndDialog, re-enables the owner and returns the result of EndDialog.
+// procedure until EndDialog, re-enables the owner and returns the result of EndDialog. A dialog
+// that ends while it handles WM_INITDIALOG is never shown.
 int DialogBox(Instance instance, const DialogTemplate& dialogTemplate, Dialog* owner,
               DialogProc procedure);
 void EndDialog(Dialog& dialog, int result);
@@ -36,18 +37,34 @@ bool IsDlgButtonChecked(const Dialog& dialog, int id);
 // At most limit - 1 characters.
 std::string GetDlgItemText(const Dialog& dialog, int id, int limit);
 void SetDlgItemText(Dialog& dialog, int id, std::string_view text);
-// The text as an unsigned decimal number below 65536; 0 when it is none.
+// The text as an unsigned decimal number below 65536; 0 when it is none. Spaces may stand
+// before and after the digits; any other character, and a value beyond 65535, read as 0.
+// Signed: one minus sign may precede the digits, the range is -32768 to 32767, and a negative
+// number comes back as its 16-bit pattern.
 unsigned GetDlgItemInt(const Dialog& dialog, int id, Signedness signedness);
+// Shows the low 16 bits of `value`: unsigned as 0 to 65535, signed as -32768 to 32767.
 void SetDlgItemInt(Dialog& dialog, int id, unsigned value, Signedness signedness);
 
 // --- List and combo boxes: SendDlgItemMessage with typed messages ---------------------------
 
-struct ResetContentMessage { ControlKind kind; };
-struct AddStringMessage { ControlKind kind; };
-struct GetCurSelMessage { ControlKind kind; };
-struct SetCurSelMessage { ControlKind kind; };
-struct GetTextMessage { ControlKind kind; };
-struct GetCountMessage { ControlKind kind; };
+struct ResetContentMessage {
+  ControlKind kind;
+};
+struct AddStringMessage {
+  ControlKind kind;
+};
+struct GetCurSelMessage {
+  ControlKind kind;
+};
+struct SetCurSelMessage {
+  ControlKind kind;
+};
+struct GetTextMessage {
+  ControlKind kind;
+};
+struct GetCountMessage {
+  ControlKind kind;
+};
 
 inline constexpr ResetContentMessage LB_RESETCONTENT{ControlKind::ListBox};
 inline constexpr ResetContentMessage CB_RESETCONTENT{ControlKind::ComboBox};
@@ -77,7 +94,8 @@ inline constexpr unsigned MB_ICONEXCLAMATION = 0x0030;
 inline constexpr unsigned MB_ICONINFORMATION = 0x0040;
 inline constexpr int IDOK_RESULT = IDOK;
 
-// A modal message box; `owner` may be null. Returns the id of the button pressed.
+// A modal message box; `owner` may be null and is disabled while the box shows. Returns the id
+// of the button pressed. Without a backend the text goes to stderr and the result is IDOK.
 int MessageBox(Dialog* owner, std::string_view text, std::string_view caption, unsigned style);
 void MessageBeep(unsigned type);  // 0xFFFF: the simple beep
 
@@ -91,7 +109,8 @@ Cursor SetCursor(Cursor cursor);  // returns the cursor it replaces
 void BeginPaint(Dialog& dialog);
 void EndPaint(Dialog& dialog);
 
-// Ends the program at once after showing `message`.
+// Ends the program at once after showing `message` (through the backend; without one, on
+// stderr, with exit status 1).
 [[noreturn]] void FatalAppExit(int action, std::string_view message);
 
 // --- File dialogs ---------------------------------------------------------------------------
@@ -112,9 +131,10 @@ struct OpenFileName {
   std::string file;     // initial name in, chosen path out
   std::string title;
   unsigned flags = 0;
-  std::string defExt;   // added to a name typed without an extension
+  std::string defExt;  // added to a name typed without an extension
 };
 
-// Return false when the user cancelled; `request.file` is then unchanged.
+// Return false when the user cancelled (or there is no backend); `request.file` is then
+// unchanged. The owner is disabled while the dialog shows.
 bool GetOpenFileName(OpenFileName& request);
 bool GetSaveFileName(OpenFileName& request);

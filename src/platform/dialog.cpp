@@ -1,0 +1,237 @@
+#include "platform/dialog.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+#include "network/name_compare.h"
+
+// Sections: construction and look-up; the user's actions; the program's changes.
+
+namespace {
+
+bool IsList(ControlKind kind) {
+  return kind == ControlKind::ListBox || kind == ControlKind::ComboBox;
+}
+
+bool IsButton(ControlKind kind) {
+  return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton ||
+         kind == ControlKind::AutoCheckBox;
+}
+
+// Combo boxes always report the user's choice; list boxes only when they were asked to.
+bool NotifiesSelection(const ControlState& control) {
+  return control.kind() == ControlKind::ComboBox || control.Has(kNotify);
+}
+
+[[noreturn]] void ScriptError(const std::string& what) {
+  throw std::logic_error(what);
+}
+
+}  // namespace
+
+// --- Construction and look-up --------------------------------------------------------------
+
+Dialog::Dialog(const DialogTemplate& dialogTemplate, DialogProc procedure, Dialog* owner)
+    : template_(&dialogTemplate), procedure_(procedure), owner_(owner) {
+  assert(procedure != nullptr && "a dialog needs a procedure");
+  controls_.reserve(dialogTemplate.controls.size());
+  for (const ControlTemplate& source : dialogTemplate.controls) {
+    ControlState control;
+    control.source = &source;
+    // Lists start empty whatever the template says; every other kind shows its text.
+    if (!IsList(source.kind)) control.text = std::string(source.text);
+    controls_.push_back(std::move(control));
+  }
+}
+
+ControlState* Dialog::Find(int id) {
+  auto found = std::find_if(controls_.begin(), controls_.end(),
+                            [id](const ControlState& control) { return control.id() == id; });
+  return found == controls_.end() ? nullptr : &*found;
+}
+
+const ControlState* Dialog::Find(int id) const {
+  return const_cast<Dialog*>(this)->Find(id);
+}
+
+void Dialog::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (view_ != nullptr) view_->EnabledChanged(enabled);
+}
+
+bool Dialog::Send(const DialogMessage& message) {
+  return procedure_(*this, message);
+}
+
+void Dialog::Changed(const ControlState& control) {
+  if (view_ != nullptr) view_->ControlChanged(control);
+}
+
+void Dialog::Command(int id, Notification notification) {
+  Send({WM_COMMAND, id, notification});
+}
+
+// --- The user's actions --------------------------------------------------------------------
+// A user can only act on controls that exist; asking for anything else is a fault of the
+// caller (a backend or a test script) and throws. A disabled control, a disabled dialog and an
+// ended dialog take the action without effect, as a real screen would.
+
+ControlState* Dialog::UserTarget(int id, const char* action) {
+  ControlState* control = Find(id);
+  if (control == nullptr) {
+    ScriptError(std::string(action) + ": dialog \"" + std::string(template_->name) +
+                "\" has no control " + std::to_string(id));
+  }
+  if (ended_ || !enabled_ || !control->enabled) return nullptr;
+  return control;
+}
+
+void Dialog::UserClick(int id) {
+  ControlState* control = UserTarget(id, "click");
+  if (control == nullptr) return;
+  if (!IsButton(control->kind())) return;  // clicking a static or a list is no command
+  if (control->kind() == ControlKind::AutoCheckBox) {
+    control->checked = !control->checked;
+    Changed(*control);
+  }
+  Command(id, BN_CLICKED);
+}
+
+void Dialog::UserSelect(int id, int index) {
+  ControlState* control = UserTarget(id, "select");
+  if (control == nullptr) return;
+  if (!IsList(control->kind()))
+    ScriptError("select: control " + std::to_string(id) + " is no list");
+  if (index < 0 || index >= static_cast<int>(control->items.size())) {
+    ScriptError("select: control " + std::to_string(id) + " has no entry " + std::to_string(index));
+  }
+  // Choosing the entry that is already selected is still a choice and notifies again.
+  control->selection = index;
+  Changed(*control);
+  if (NotifiesSelection(*control)) Command(id, LBN_SELCHANGE);
+}
+
+void Dialog::UserEditText(int id, std::string text) {
+  ControlState* control = UserTarget(id, "type");
+  if (control == nullptr) return;
+  if (control->kind() != ControlKind::Edit)
+    ScriptError("type: control " + std::to_string(id) + " is no edit");
+  if (text == control->text) return;  // a keystroke that changed nothing
+  // An edit that does not scroll refuses the keystroke that would make its text overflow.
+  if (!control->Has(kAutoHScroll) && fits_ != nullptr &&
+      !fits_(*this, *control, text, fitsContext_)) {
+    return;
+  }
+  control->text = std::move(text);
+  Changed(*control);
+  Command(id, EN_UPDATE);
+}
+
+void Dialog::UserKey(DialogKey key) {
+  if (ended_ || !enabled_) return;
+  if (key == DialogKey::Escape) {
+    Command(IDCANCEL, BN_CLICKED);
+    return;
+  }
+  const ControlTemplate* defaultButton = FindDefaultButton(*template_);
+  if (defaultButton == nullptr) {
+    Command(IDOK, BN_CLICKED);
+    return;
+  }
+  const ControlState* button = Find(defaultButton->id);
+  if (button != nullptr && button->enabled) Command(defaultButton->id, BN_CLICKED);
+}
+
+void Dialog::UserClose() {
+  if (ended_ || !enabled_) return;
+  // Only a window with a system menu can be closed from outside.
+  if ((template_->frame & kSysMenu) == 0) return;
+  // What the procedure leaves unhandled, the dialog manager treats as Cancel.
+  if (!Send({WM_CLOSE})) Command(IDCANCEL, BN_CLICKED);
+}
+
+void Dialog::Paint() {
+  if (ended_) return;
+  Send({WM_PAINT});
+}
+
+// --- The program's changes -----------------------------------------------------------------
+// A control id that is not in the template is a programmer error; without asserts the call
+// does nothing, as the platform ignores messages to a missing control.
+
+ControlState* Dialog::ProgramTarget(int id) {
+  ControlState* control = Find(id);
+  assert(control != nullptr && "no control with that id");
+  return control;
+}
+
+void Dialog::SetControlText(int id, std::string text) {
+  ControlState* control = ProgramTarget(id);
+  if (control == nullptr) return;
+  control->text = std::move(text);
+  Changed(*control);
+  // Every write reports an update, even one that leaves the text as it was and one to a
+  // disabled field, before the write returns.
+  if (control->kind() == ControlKind::Edit) Command(id, EN_UPDATE);
+}
+
+void Dialog::SetChecked(int id, bool checked) {
+  ControlState* control = ProgramTarget(id);
+  if (control == nullptr) return;
+  control->checked = checked;
+  Changed(*control);
+}
+
+void Dialog::SetControlEnabled(int id, bool enabled) {
+  ControlState* control = ProgramTarget(id);
+  if (control == nullptr) return;
+  control->enabled = enabled;
+  Changed(*control);
+}
+
+void Dialog::ResetContent(int id) {
+  ControlState* control = ProgramTarget(id);
+  if (control == nullptr) return;
+  assert(IsList(control->kind()) && "only lists have content");
+  control->items.clear();
+  control->selection = -1;
+  Changed(*control);
+}
+
+int Dialog::AddString(int id, std::string_view text) {
+  ControlState* control = ProgramTarget(id);
+  if (control == nullptr) return -1;
+  assert(IsList(control->kind()) && "only lists take strings");
+  std::vector<std::string>& items = control->items;
+  auto position = items.end();
+  if (control->Has(kSorted)) {
+    // After every entry that compares equal: names that differ only in case keep the order
+    // in which they were added.
+    position = std::upper_bound(items.begin(), items.end(), text,
+                                [](std::string_view value, const std::string& item) {
+                                  return CompareNames(value, item) < 0;
+                                });
+  }
+  const int index = static_cast<int>(position - items.begin());
+  items.insert(position, std::string(text));
+  // An insertion before the selected entry keeps that entry selected.
+  if (control->selection >= index) ++control->selection;
+  Changed(*control);
+  return index;
+}
+
+void Dialog::SetSelection(int id, int index) {
+  ControlState* control = ProgramTarget(id);
+  if (control == nullptr) return;
+  assert(IsList(control->kind()) && "only lists have a selection");
+  const bool inRange = index >= 0 && index < static_cast<int>(control->items.size());
+  control->selection = inRange ? index : -1;
+  Changed(*control);
+}
+
+void Dialog::End(int result) {
+  ended_ = true;
+  result_ = result;
+  if (view_ != nullptr) view_->Ended();
+}
