@@ -1,0 +1,262 @@
+#include "files/file_commands.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "files/file.h"
+#include "files/script_import.h"
+#include "network/cp1252.h"
+#include "network/current_network.h"
+#include "network/input_error.h"
+#include "network/name_compare.h"
+#include "network/network.h"
+#include "platform/main_window.h"
+
+// Sections: the file dialogs / Open / Save.
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kOpenTitle = "Open Network";
+constexpr std::string_view kSaveTitle = "Save Network";
+constexpr unsigned kSimpleBeep = 0xFFFF;
+
+// --- The file dialogs ----------------------------------------------------------------------
+
+using FileDialog = bool (*)(OpenFileName&);
+
+void Choose(FileDialog fileDialog, unsigned flags, std::string& path, std::string_view title,
+            const std::vector<FileFilter>& filter) {
+  assert(!filter.empty() && filter.front().pattern.size() > 2 && "filter without a pattern");
+  OpenFileName request;
+  request.owner = mainWindow;
+  request.filters = filter;
+  request.filterIndex = 1;
+  request.file = path;
+  request.title = std::string(title);
+  request.flags = flags;
+  // "*.NTW" gives "NTW".
+  request.defExt = filter.front().pattern.substr(2);
+  if (!fileDialog(request)) return;
+  path = std::move(request.file);
+}
+
+// Message texts are Windows-1252; paths are the system's UTF-8.
+void Complain(std::string_view title, std::string_view what, const std::string& path,
+              std::string_view reason) {
+  const std::string text =
+      std::string(what) + " " + Utf8ToCp1252(path) + ": " + std::string(reason);
+  MessageBox(mainWindow, text, title, MB_OK | MB_ICONEXCLAMATION);
+}
+
+std::string Describe(const InputError& error) {
+  if (error.where().empty()) return error.message();
+  return error.where() + ": " + error.message();
+}
+
+// --- Open ----------------------------------------------------------------------------------
+
+std::unique_ptr<Network> ReadNetwork(File& file, const std::string& path) {
+  if (IsScriptPath(path)) {
+    auto network = std::make_unique<Network>();
+    ImportScript(file, *network);
+    return network;
+  }
+  return std::make_unique<Network>(file);
+}
+
+// --- Save ----------------------------------------------------------------------------------
+
+[[noreturn]] void Fail(int error) {
+  throw std::system_error(error != 0 ? error : EIO, std::generic_category());
+}
+
+// The permissions a new file gets: those of the file it replaces, else the usual 0666 less the
+// process's umask.
+mode_t PermissionsFor(const fs::path& target) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0) return info.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A uniquely named file beside the target, removed again unless it was renamed into place.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const fs::path& target) {
+    std::string pattern = (target.parent_path() / ".linwerk-save-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) Fail(errno);
+    path_ = std::move(pattern);
+    const int error = Reopen(fd, PermissionsFor(target));
+    ::close(fd);
+    if (error != 0) {
+      // The destructor does not run for a constructor that throws.
+      ::unlink(path_.c_str());
+      Fail(error);
+    }
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+
+  File& file() { return *file_; }
+  const std::string& path() const { return path_; }
+  void Release() { path_.clear(); }
+
+ private:
+  // Opens the created file as a File and checks that the name still leads to it.
+  int Reopen(int fd, mode_t permissions) {
+    if (::fchmod(fd, permissions) != 0) return errno;
+    file_ = File::Open(path_, File::Mode::CreateWrite);
+    if (!file_) return errno;
+    struct stat created {
+    }, opened{};
+    if (::fstat(fd, &created) != 0 || ::fstat(file_->descriptor(), &opened) != 0) return errno;
+    if (created.st_dev != opened.st_dev || created.st_ino != opened.st_ino) return EEXIST;
+    return 0;
+  }
+
+  std::string path_;
+  std::optional<File> file_;
+};
+
+void Write(const Network& network, File& file) {
+  errno = 0;
+  try {
+    network.SaveToFile(file);
+  } catch (const std::runtime_error&) {
+    Fail(errno);
+  }
+}
+
+// Makes the rename itself durable; a folder that cannot be synced changes nothing else.
+void SyncFolder(const fs::path& folder) {
+  const fs::path name = folder.empty() ? fs::path(".") : folder;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void SaveReplacing(const Network& network, const fs::path& target) {
+  TemporaryFile temporary(target);
+  Write(network, temporary.file());
+  if (!temporary.file().Flush()) Fail(errno);
+  if (!temporary.file().Close()) Fail(errno);
+  if (::rename(temporary.path().c_str(), target.c_str()) != 0) Fail(errno);
+  temporary.Release();
+  SyncFolder(target.parent_path());
+}
+
+// A device or a pipe cannot be replaced by a file: it is written to as it is.
+void SaveInPlace(const Network& network, const fs::path& target) {
+  std::optional<File> file = File::Open(target.string(), File::Mode::CreateWrite);
+  if (!file) Fail(errno);
+  Write(network, *file);
+  if (!file->Close()) Fail(errno);
+}
+
+void SaveNetwork(const Network& network, fs::path target) {
+  std::error_code error;
+  // A link is kept: the file it leads to is the one replaced.
+  if (fs::is_symlink(target, error)) {
+    fs::path resolved = fs::weakly_canonical(target, error);
+    if (!error) target = std::move(resolved);
+  }
+  const fs::file_status status = fs::status(target, error);
+  if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
+    SaveInPlace(network, target);
+    return;
+  }
+  if (fs::is_directory(status)) Fail(EISDIR);
+  SaveReplacing(network, target);
+}
+
+}  // namespace
+
+const std::vector<FileFilter>& OpenFilter() {
+  static const std::vector<FileFilter> filter = {{"Network files(*.NTW)", "*.NTW"},
+                                                 {"Script files(*.SCR)", "*.SCR"}};
+  return filter;
+}
+
+const std::vector<FileFilter>& SaveFilter() {
+  static const std::vector<FileFilter> filter = {{"Network files(*.NTW)", "*.NTW"}};
+  return filter;
+}
+
+void ChooseOpenPath(std::string& path, std::string_view title,
+                    const std::vector<FileFilter>& filter) {
+  Choose(GetOpenFileName, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, path, title,
+         filter);
+}
+
+void ChooseSavePath(std::string& path, std::string_view title,
+                    const std::vector<FileFilter>& filter) {
+  Choose(GetSaveFileName, 0, path, title, filter);
+}
+
+bool IsScriptPath(std::string_view path) {
+  return path.size() >= 3 && NamesEqual(path.substr(path.size() - 3), "scr");
+}
+
+void OpenCommand() {
+  std::string path;
+  ChooseOpenPath(path, kOpenTitle, OpenFilter());
+  if (path.empty()) return;
+  std::error_code statError;
+  if (fs::is_directory(path, statError)) {
+    Complain(kOpenTitle, "Cannot open", path, std::generic_category().message(EISDIR));
+    return;
+  }
+  std::optional<File> file = File::Open(path, File::Mode::Read);
+  if (!file) {
+    Complain(kOpenTitle, "Cannot open", path, std::generic_category().message(errno));
+    return;
+  }
+  std::unique_ptr<Network> network;
+  try {
+    network = ReadNetwork(*file, path);
+  } catch (const InputError& error) {
+    Complain(kOpenTitle, "Cannot load", path, Describe(error));
+    return;
+  } catch (const std::length_error& error) {
+    Complain(kOpenTitle, "Cannot load", path, error.what());
+    return;
+  }
+  file->Close();
+  // Only a complete network replaces the current one.
+  currentNetwork = std::move(network);
+}
+
+void SaveCommand() {
+  std::string path;
+  ChooseSavePath(path, kSaveTitle, SaveFilter());
+  if (path.empty()) {
+    MessageBeep(kSimpleBeep);
+    return;
+  }
+  assert(currentNetwork && "saving without a current network");
+  try {
+    SaveNetwork(*currentNetwork, path);
+  } catch (const std::system_error& error) {
+    MessageBeep(kSimpleBeep);
+    Complain(kSaveTitle, "Cannot save", path, error.code().message());
+  }
+}

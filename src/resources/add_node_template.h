@@ -1,0 +1,6 @@
+#pragma once
+
+// Control ids of the new-node dialog (template "AddNode").
+inline constexpr int kNodeNameField = 600;
+inline constexpr int kAddNodeOk = 500;
+inline constexpr int kAddNodeCancel = 501;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/messages.h"
+
+// The type index the name and speed fields stand for: the type last selected or added. It
+// outlives the dialog and a replaced network, so it may lie beyond the current network's types.
+inline int16_t currentType = 0;
+
+// The type editor: the fields are stored into type currentType when another type is selected;
+// "Add" appends a type made from the fields; "OK" and "Cancel" only close the dialog.
+bool EditTypeProc(Dialog& dialog, const DialogMessage& message);

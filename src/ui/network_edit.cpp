@@ -1,0 +1,244 @@
+#include "ui/network_edit.h"
+
+#include <cassert>
+#include <cstdint>
+#include <memory>
+
+#include "files/file_commands.h"
+#include "network/current_network.h"
+#include "network/network.h"
+#include "platform/main_window.h"
+#include "platform/services.h"
+#include "resources/network_edit_template.h"
+#include "resources/templates.h"
+#include "ui/add_node.h"
+#include "ui/app.h"
+#include "ui/edit_type.h"
+#include "ui/list_fillers.h"
+
+// Sections: the edited link / ShowLink / the commands / the procedure.
+
+namespace {
+
+// --- The edited link ---------------------------------------------------------------------
+
+Network& Current() {
+  assert(currentNetwork && "the editor runs on a current network");
+  return *currentNetwork;
+}
+
+// Both indexes name nodes of the current network; only then is the link entry read or written.
+bool LinkInRange(const Network& network) {
+  return currentNode >= 0 && currentNode < network.nodeCount && partnerNode >= 0 &&
+         partnerNode < network.nodeCount;
+}
+
+int16_t& LinkTime(Network& network) {
+  return network.linkTime[currentNode][partnerNode];
+}
+int16_t& LinkType(Network& network) {
+  return network.linkType[currentNode][partnerNode];
+}
+
+// 16-bit two's complement negation: -32768 and 0 stay as they are.
+int16_t Negate(int16_t value) {
+  return static_cast<int16_t>(-static_cast<int>(value));
+}
+
+// Sets fieldsUpdating around the editor's own writes, so the EN_UPDATE the Time field sends
+// before SetDlgItemInt returns is not taken for the user's typing.
+// Nested uses keep the flag set until the outermost ends.
+class FieldsUpdate {
+ public:
+  FieldsUpdate() : previous_(fieldsUpdating) { fieldsUpdating = 1; }
+  ~FieldsUpdate() { fieldsUpdating = previous_; }
+  FieldsUpdate(const FieldsUpdate&) = delete;
+  FieldsUpdate& operator=(const FieldsUpdate&) = delete;
+
+ private:
+  int16_t previous_;
+};
+
+// The Time field shows a 16-bit time as an unsigned number.
+void WriteTime(Dialog& dialog, int16_t time) {
+  FieldsUpdate update;
+  SetDlgItemInt(dialog, kTimeField, static_cast<uint16_t>(time), Signedness::Unsigned);
+}
+
+void EnableLinkFields(Dialog& dialog, bool enable) {
+  EnableWindow(dialog, kTimeField, enable);
+  EnableWindow(dialog, kTypeCombo, enable);
+}
+
+void FillAllLists(Dialog& dialog) {
+  const Network& network = Current();
+  FillNodeCombo(dialog, kNodeCombo, network);
+  FillNodeList(dialog, kPartnerList, network);
+  FillTypeCombo(dialog, kTypeCombo, network);
+}
+
+// Points mainWindow at the editor for the duration of a file command, so its file dialog and
+// messages belong to the editor, and puts the previous window back afterwards.
+template <typename Command>
+void RunFileCommand(Dialog& dialog, Command command) {
+  struct Restore {
+    Dialog* previous;
+    ~Restore() { mainWindow = previous; }
+  } restore{mainWindow};
+  mainWindow = &dialog;
+  command();
+}
+
+// --- The commands --------------------------------------------------------------------------
+
+void InitDialog(Dialog& dialog) {
+  addNodeInstance = MakeProcInstance(AddNodeProc, appInstance);
+  editTypeInstance = MakeProcInstance(EditTypeProc, appInstance);
+  FillAllLists(dialog);
+}
+
+void ChooseNode(Dialog& dialog) {
+  currentNode = static_cast<int16_t>(SendDlgItemMessage(dialog, kNodeCombo, CB_GETCURSEL));
+  ShowLink(dialog);
+}
+
+void ChoosePartner(Dialog& dialog) {
+  partnerNode = static_cast<int16_t>(SendDlgItemMessage(dialog, kPartnerList, LB_GETCURSEL));
+  ShowLink(dialog);
+}
+
+// The box has already toggled its own mark; the link's time changes sign and is kept.
+void ClickLinkBox(Dialog& dialog) {
+  Network& network = Current();
+  if (!LinkInRange(network)) return;
+  int16_t& time = LinkTime(network);
+  time = Negate(time);
+  const bool removed = time < 0;
+  EnableLinkFields(dialog, !removed);
+  WriteTime(dialog, removed ? Negate(time) : time);
+}
+
+// Every change of the field's text is stored at once and the stored value written back, so the
+// field always shows what the link holds.
+void EditTime(Dialog& dialog) {
+  if (fieldsUpdating) return;
+  Network& network = Current();
+  if (!LinkInRange(network)) return;
+  int16_t& time = LinkTime(network);
+  time = static_cast<int16_t>(GetDlgItemInt(dialog, kTimeField, Signedness::Unsigned));
+  WriteTime(dialog, time);
+}
+
+void ChooseType(Dialog& dialog) {
+  if (fieldsUpdating) return;
+  Network& network = Current();
+  if (!LinkInRange(network)) return;
+  LinkType(network) = static_cast<int16_t>(SendDlgItemMessage(dialog, kTypeCombo, CB_GETCURSEL));
+}
+
+void CreateNode(Dialog& dialog) {
+  DialogBox(appInstance, kAddNodeTemplate, &dialog, addNodeInstance);
+  const Network& network = Current();
+  FillNodeCombo(dialog, kNodeCombo, network);
+  FillNodeList(dialog, kPartnerList, network);
+}
+
+void EditTypes(Dialog& dialog) {
+  DialogBox(appInstance, kEditTypeTemplate, &dialog, editTypeInstance);
+  FillTypeCombo(dialog, kTypeCombo, Current());
+}
+
+void NewNetwork(Dialog& dialog) {
+  // The old network goes before the new one is made.
+  currentNetwork.reset();
+  currentNetwork = std::make_unique<Network>();
+  partnerNode = 0;
+  currentNode = 0;
+  FillAllLists(dialog);
+}
+
+void LoadNetwork(Dialog& dialog) {
+  RunFileCommand(dialog, OpenCommand);
+  // The current network may be another object now, or the same one: take it afresh.
+  FillAllLists(dialog);
+}
+
+void Close(Dialog& dialog) {
+  Current().MarkFirstOfStation();
+  EndDialog(dialog, 0);
+}
+
+// --- The procedure -------------------------------------------------------------------------
+
+// Runs `action` when the notification is the one the control reacts to; FALSE otherwise.
+bool On(Notification expected, const DialogMessage& message, void (*action)(Dialog&),
+        Dialog& dialog) {
+  if (message.notification != expected) return false;
+  action(dialog);
+  return true;
+}
+
+bool Command(Dialog& dialog, const DialogMessage& message) {
+  switch (message.id) {
+    case kNodeCombo:
+      return On(CBN_SELCHANGE, message, ChooseNode, dialog);
+    case kPartnerList:
+      return On(LBN_SELCHANGE, message, ChoosePartner, dialog);
+    case kTimeField:
+      return On(EN_UPDATE, message, EditTime, dialog);
+    case kTypeCombo:
+      return On(CBN_SELCHANGE, message, ChooseType, dialog);
+    case kLinkBox:
+      ClickLinkBox(dialog);
+      return true;
+    case kCreateNodeButton:
+      CreateNode(dialog);
+      return true;
+    case kEditTypesButton:
+      EditTypes(dialog);
+      return true;
+    case kNewNetworkButton:
+      NewNetwork(dialog);
+      return true;
+    case kSaveNetworkButton:
+      RunFileCommand(dialog, SaveCommand);
+      return true;
+    case kLoadNetworkButton:
+      LoadNetwork(dialog);
+      return true;
+    case kNetworkEditOk:
+    case kNetworkEditCancel:
+      Close(dialog);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void ShowLink(Dialog& dialog) {
+  Network& network = Current();
+  const bool inRange = LinkInRange(network);
+  const bool exists = inRange && LinkTime(network) >= 0;
+  CheckDlgButton(dialog, kLinkBox, exists ? 1 : 0);
+  EnableLinkFields(dialog, exists);
+  // With an index beyond the network the fields keep what they show.
+  if (!inRange) return;
+  FieldsUpdate update;
+  SendDlgItemMessage(dialog, kTypeCombo, CB_SETCURSEL, LinkType(network));
+  const int16_t time = LinkTime(network);
+  WriteTime(dialog, exists ? time : Negate(time));
+}
+
+bool NetworkEditProc(Dialog& dialog, const DialogMessage& message) {
+  switch (message.message) {
+    case WM_INITDIALOG:
+      InitDialog(dialog);
+      return true;
+    case WM_COMMAND:
+      return Command(dialog, message);
+    default:
+      return false;
+  }
+}

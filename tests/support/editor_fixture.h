@@ -1,0 +1,104 @@
+#pragma once
+
+// A headless user for the editor dialogs: a fresh current network, the editors' remembered
+// state back at its start values, and helpers to open a dialog with a script and to build small
+// networks. Header only; used by the editor, file-command and session tests.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "network/current_network.h"
+#include "network/network.h"
+#include "platform/backend.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/readback.h"
+#include "platform/main_window.h"
+#include "platform/services.h"
+#include "resources/templates.h"
+#include "ui/app.h"
+#include "ui/edit_type.h"
+#include "ui/network_edit.h"
+
+// A network of the given node names and types (speed 100 each), without links.
+inline std::unique_ptr<Network> MakeNetwork(std::initializer_list<const char*> nodes,
+                                            std::initializer_list<const char*> types = {}) {
+  auto network = std::make_unique<Network>();
+  for (const char* node : nodes) network->AppendNode(node);
+  for (const char* type : types) network->AppendType(type, 100);
+  return network;
+}
+
+inline void SetLink(Network& network, int from, int to, int16_t time, int16_t type = 0) {
+  network.linkTime[from][to] = time;
+  network.linkType[from][to] = type;
+}
+
+// A folder of its own under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "linwerk-test-XXXXXX");
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class EditorTest : public ::testing::Test {
+ protected:
+  EditorTest() : installed_(backend) {
+    currentNode = 0;
+    partnerNode = 0;
+    fieldsUpdating = 0;
+    currentType = 0;
+    mainWindow = nullptr;
+    currentNetwork = std::make_unique<Network>();
+  }
+  ~EditorTest() override {
+    currentNetwork.reset();
+    mainWindow = nullptr;
+  }
+
+  void TearDown() override {
+    EXPECT_EQ(backend.pendingScripts(), 0u) << "a scripted dialog never opened";
+    EXPECT_EQ(backend.pendingFileAnswers(), 0u) << "a file dialog never opened";
+    EXPECT_EQ(fieldsUpdating, 0) << "the editor left its write guard set";
+  }
+
+  static Network& network() { return *currentNetwork; }
+
+  // Opens a dialog as the network editor (or the route planner) would and plays `script` as
+  // the user inside it.
+  void Run(const DialogTemplate& dialogTemplate, DialogProc procedure,
+           HeadlessBackend::Script script, Dialog* owner = nullptr) {
+    backend.ExpectDialog(std::string(dialogTemplate.name), std::move(script));
+    DialogBox(appInstance, dialogTemplate, owner, procedure);
+  }
+  void RunEditor(HeadlessBackend::Script script) {
+    Run(kNetworkEditTemplate, NetworkEditProc, std::move(script));
+  }
+
+  HeadlessBackend backend;
+
+ private:
+  ScopedBackend installed_;
+};
