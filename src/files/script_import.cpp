@@ -1,0 +1,202 @@
+#include "files/script_import.h"
+
+// Sections: the interchange table, the line blocks, the interchange links, the import itself.
+
+#include <cassert>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "files/script_lines.h"
+#include "network/input_error.h"
+#include "network/network.h"
+#include "network/node_names.h"
+#include "network/stations.h"
+
+namespace {
+
+constexpr const char* interchangeTypeName = "<Intersection>";
+constexpr uint16_t scriptTypeSpeed = 100;
+// Changing between two lines for which the interchange table has no entry takes 1 second.
+constexpr int16_t defaultChangeTime = 1;
+
+bool IsEndLine(const std::string& line) {
+  return !line.empty() && line[0] == '*';
+}
+
+// The first character of a line as a line code; an empty line gives the code NUL.
+unsigned char CodeOf(const std::string& line) {
+  return line.empty() ? 0 : static_cast<unsigned char>(line[0]);
+}
+
+int16_t CheckedNumber(int32_t number, const char* lineKind) {
+  if (number > maxScriptNumber) {
+    throw InputError("number above " + std::to_string(maxScriptNumber) + " on a " + lineKind);
+  }
+  return static_cast<int16_t>(number);
+}
+
+// ---- The interchange table: the first entry for a pair of codes gives its change time.
+
+class InterchangeTable {
+ public:
+  void Add(unsigned char fromCode, unsigned char toCode, int16_t time) {
+    times_.emplace(Key(fromCode, toCode), time);  // a later entry for the same pair is ignored
+  }
+
+  int16_t ChangeTime(unsigned char fromCode, unsigned char toCode) const {
+    const auto found = times_.find(Key(fromCode, toCode));
+    return found == times_.end() ? defaultChangeTime : found->second;
+  }
+
+ private:
+  static uint16_t Key(unsigned char fromCode, unsigned char toCode) {
+    return static_cast<uint16_t>(fromCode << 8 | toCode);
+  }
+  std::unordered_map<uint16_t, int16_t> times_;
+};
+
+InterchangeTable ReadInterchangeTable(ScriptLineReader& reader) {
+  InterchangeTable table;
+  std::string line;
+  for (;;) {
+    reader.NextScriptLine(line, {"the end line of the interchange table"});
+    if (IsEndLine(line)) return table;
+    if (line.size() < 3) {
+      throw InputError("pair line too short: it needs a from-code, a separator and a to-code");
+    }
+    const unsigned char fromCode = CodeOf(line);
+    const unsigned char toCode = static_cast<unsigned char>(line[2]);
+    const int32_t number = reader.NextScriptLine(line, {"the time line of an interchange entry"});
+    table.Add(fromCode, toCode, CheckedNumber(number, "time line"));
+    // An end line in place of the time closes the table; its entry stays, with the time -1.
+    if (IsEndLine(line)) return table;
+  }
+}
+
+// ---- The line blocks: one type per block, one node per station, line links both ways.
+
+// Per node, the line code that the interchange table is searched with.
+using NodeCodes = std::vector<unsigned char>;
+
+class LineBlockReader {
+ public:
+  LineBlockReader(ScriptLineReader& reader, Network& network)
+      : reader_(reader), network_(network) {}
+
+  // Reads every block up to the end line that closes the list of blocks.
+  void ReadAll() {
+    while (ReadBlock()) {
+    }
+  }
+
+  const NodeCodes& nodeCodes() const { return nodeCodes_; }
+
+ private:
+  // False when the line read is the end line of the list of blocks.
+  bool ReadBlock() {
+    reader_.NextScriptLine(line_, {"the end line of the line blocks"});
+    if (IsEndLine(line_)) return false;
+    const std::string typeName = line_;
+    const auto typeIndex = static_cast<int16_t>(network_.typeCount);
+    network_.AppendType(typeName, scriptTypeSpeed);
+
+    reader_.NextScriptLine(line_, {"the code line", &typeName});
+    const unsigned char ownCode = CodeOf(line_);
+    // Nodes of blocks with equal names (ignoring case) are matched with the first block's code,
+    // the type that a search of the types by name finds.
+    const unsigned char matchCode =
+        firstCodeOfName_.emplace(FoldName(typeName), ownCode).first->second;
+
+    int16_t pendingTime = -1;
+    for (;;) {
+      reader_.NextScriptLine(line_, {"a station line", &typeName});
+      AppendStation(typeName, typeIndex, pendingTime, ownCode, matchCode);
+      const int32_t number =
+          reader_.NextScriptLine(line_, {"a section value line or the end line", &typeName});
+      pendingTime = SectionTime(CheckedNumber(number, "section value line"));
+      if (IsEndLine(line_)) return true;
+    }
+  }
+
+  void AppendStation(const std::string& typeName, int16_t typeIndex, int16_t pendingTime,
+                     unsigned char ownCode, unsigned char matchCode) {
+    if (network_.nodeCount >= Network::maxNodes) {
+      throw InputError("too many nodes: a network holds at most " +
+                       std::to_string(Network::maxNodes));
+    }
+    const size_t nameLength = line_.size() + 2 + typeName.size() + 1;
+    if (nameLength > maxScriptLineLength) {
+      throw InputError("node name too long (" + std::to_string(nameLength) +
+                       " characters; at most " + std::to_string(maxScriptLineLength) + ")");
+    }
+    // A "(" inside the station name hides the line's name from the node name; such a node is
+    // matched with the code of its own block.
+    const bool nameSplitsBack = line_.size() < 2 || line_.find('(', 1) == std::string::npos;
+    nodeCodes_.push_back(nameSplitsBack ? matchCode : ownCode);
+    nodeName_.assign(line_).append(" (").append(typeName).append(")");
+    network_.AppendNode(nodeName_);
+
+    if (pendingTime < 0) return;  // the first station of a block
+    const int b = network_.nodeCount - 1;
+    const int a = b - 1;
+    network_.linkTime[a][b] = pendingTime;
+    network_.linkTime[b][a] = pendingTime;
+    network_.linkType[a][b] = typeIndex;
+    network_.linkType[b][a] = typeIndex;
+  }
+
+  ScriptLineReader& reader_;
+  Network& network_;
+  std::string line_;
+  std::string nodeName_;
+  NodeCodes nodeCodes_;
+  std::unordered_map<std::string, unsigned char> firstCodeOfName_;
+};
+
+// ---- The interchange links: every ordered pair of nodes of one station.
+
+// Writes the same cells, in the same order, as comparing every ordered pair of nodes by station
+// name; the nodes are grouped by their folded station name so that only nodes of one station
+// are paired.
+void AddInterchangeLinks(Network& network, const NodeCodes& nodeCodes,
+                         const InterchangeTable& table, int16_t interchangeType) {
+  const int n = network.nodeCount;
+  std::unordered_map<std::string, int> groupOfStation;
+  std::vector<int> groupOf(n);
+  std::vector<std::vector<int>> groups;
+  for (int i = 0; i < n; ++i) {
+    const std::string station = FoldName(SplitNodeName(network.nodeNames[i], NamePart::Station));
+    const auto [found, added] = groupOfStation.emplace(station, static_cast<int>(groups.size()));
+    if (added) groups.emplace_back();
+    groupOf[i] = found->second;
+    groups[found->second].push_back(i);
+  }
+  for (int i = 0; i < n; ++i) {
+    for (const int j : groups[groupOf[i]]) {
+      if (j == i) continue;
+      network.linkTime[i][j] = table.ChangeTime(nodeCodes[i], nodeCodes[j]);
+      network.linkType[i][j] = interchangeType;
+    }
+  }
+}
+
+}  // namespace
+
+// ---- The import.
+
+void ImportScript(File& file, Network& network) {
+  assert(network.nodeCount == 0 && network.typeCount == 0 && "import into a non-empty network");
+  ScriptLineReader reader(file);
+  try {
+    const InterchangeTable table = ReadInterchangeTable(reader);
+    LineBlockReader blocks(reader, network);
+    blocks.ReadAll();
+    const auto interchangeType = static_cast<int16_t>(network.typeCount);
+    network.AppendType(interchangeTypeName, scriptTypeSpeed);
+    AddInterchangeLinks(network, blocks.nodeCodes(), table, interchangeType);
+  } catch (const InputError& error) {
+    if (!error.where().empty()) throw;
+    throw error.At("line " + std::to_string(reader.lineNumber()));
+  }
+}
