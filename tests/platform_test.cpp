@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/dialog_units.h"
 #include "platform/services.h"
@@ -537,6 +538,34 @@ TEST(DialogUnitsTest, RectanglesConvertEdgesLayoutsConvertPositionAndSize) {
   EXPECT_EQ(mainWindow.top, 26);
   EXPECT_EQ(mainWindow.right, 638);
   EXPECT_EQ(mainWindow.bottom, 426);
+}
+
+}  // namespace
+
+namespace {
+
+// The command-line program runs the core without any backend.
+TEST(NoBackendTest, ServicesWithoutABackendStayHarmless) {
+  ASSERT_FALSE(HasBackend());
+  EXPECT_THROW(DialogBox({}, kTemplate, nullptr, RecordingProc), std::logic_error);
+  EXPECT_EQ(MessageBox(nullptr, "text", "caption", MB_OK), IDOK);
+  OpenFileName request;
+  request.file = "kept";
+  EXPECT_FALSE(GetOpenFileName(request));
+  EXPECT_EQ(request.file, "kept");
+  MessageBeep(0xFFFF);
+  Dialog window(kTemplate, RecordingProc, nullptr);
+  const Rect client = GetClientRect(&window);
+  EXPECT_EQ(client.right, 0);
+  EXPECT_EQ(client.bottom, 0);
+  std::unique_ptr<DeviceContext> dc = GetDC(&window);
+  ASSERT_NE(dc, nullptr);
+  Rectangle(*dc, 0, 0, 1, 1);
+}
+
+TEST(NoBackendDeathTest, FatalExitEndsTheProgramWithItsMessage) {
+  EXPECT_EXIT(FatalAppExit(0, "No LF after CR!!!! (well, this is better than a GP fault)"),
+              ::testing::ExitedWithCode(1), "No LF after CR");
 }
 
 }  // namespace
