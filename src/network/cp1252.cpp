@@ -47,6 +47,9 @@ char32_t DecodeUtf8(std::string_view s, size_t& pos) {
     if (pos >= s.size() || (static_cast<unsigned char>(s[pos]) & 0xC0) != 0x80) return 0xFFFD;
     cp = (cp << 6) | (static_cast<unsigned char>(s[pos++]) & 0x3F);
   }
+  // Overlong forms (a "/" spelt in two bytes) and surrogates are malformed, not characters.
+  constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0xFFFD;
   return cp;
 }
 

@@ -5,7 +5,7 @@
 
 void LinkMatrix::Reserve(int capacity) {
   if (capacity <= stride_) return;
-  std::vector<int16_t> cells(static_cast<size_t>(capacity) * capacity);
+  Cells cells(static_cast<size_t>(capacity) * capacity);
   for (int row = 0; row < size_; ++row) {
     std::copy_n(cells_.data() + static_cast<size_t>(row) * stride_, size_,
                 cells.data() + static_cast<size_t>(row) * capacity);
@@ -15,13 +15,25 @@ void LinkMatrix::Reserve(int capacity) {
 }
 
 void LinkMatrix::Resize(int n, int capacity) {
-  assert(n <= capacity && "capacity below size");
-  if (capacity != stride_) {
-    cells_.assign(static_cast<size_t>(capacity) * capacity, 0);
-    cells_.shrink_to_fit();
-    stride_ = capacity;
-  }
+  ResizeLazily(n, capacity);
+  ProvideRows(capacity);
+}
+
+void LinkMatrix::ResizeLazily(int n, int capacity) {
+  assert(n >= 0 && n <= capacity && "capacity below size");
+  cells_.clear();
+  cells_.shrink_to_fit();
+  stride_ = capacity;
   size_ = n;
+}
+
+void LinkMatrix::ProvideRows(int rows) {
+  assert(rows >= 0 && rows <= stride_ && "more rows than the capacity");
+  const size_t cells = static_cast<size_t>(rows) * stride_;
+  if (cells <= cells_.size()) return;
+  // The final call provides every row: drop the slack that amortised growth left behind.
+  cells_.resize(cells);
+  if (rows == stride_ && cells_.capacity() > cells) cells_.shrink_to_fit();
 }
 
 void LinkMatrix::Append(int16_t fill) {

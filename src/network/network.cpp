@@ -26,6 +26,9 @@ void Network::AppendNode(std::string_view name) {
 }
 
 void Network::AppendType(std::string_view name, uint16_t speed) {
+  if (typeCount == std::numeric_limits<int16_t>::max()) {
+    throw std::length_error("the network holds at most 32767 types");
+  }
   typeNames.emplace_back(name);
   typeSpeed.push_back(speed);
   ++typeCount;

@@ -31,6 +31,7 @@ class Network {
   // Throws std::length_error when the node count would pass 32767, which only the search's two
   // temporary nodes may reach; callers that add nodes for the user check maxNodes first.
   void AppendNode(std::string_view name);
+  // Throws std::length_error when the type count would pass 32767.
   void AppendType(std::string_view name, uint16_t speed);
 
   // Drops the most recently appended nodes; only the route search does this, for its two

@@ -1,0 +1,41 @@
+#include "network/cell_allocator.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace {
+
+constexpr size_t kHugePage = size_t{2} << 20;
+
+size_t RoundUp(size_t bytes) {
+  return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+}  // namespace
+
+void* AllocateCellBytes(size_t bytes) {
+  if (bytes < kHugePage) return ::operator new(bytes);
+  const size_t size = RoundUp(bytes);
+  // Map one huge page more than needed and cut the mapping down to an aligned run.
+  void* mapped =
+      ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<uintptr_t>(mapped);
+  const uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+  if (aligned > start) ::munmap(mapped, aligned - start);
+  const uintptr_t end = start + size + kHugePage;
+  if (end > aligned + size) ::munmap(reinterpret_cast<void*>(aligned + size), end - aligned - size);
+  // Only advice: without huge pages the mapping works all the same.
+  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(aligned);
+}
+
+void ReleaseCellBytes(void* cells, size_t bytes) noexcept {
+  if (cells == nullptr) return;
+  if (bytes < kHugePage) {
+    ::operator delete(cells);
+    return;
+  }
+  ::munmap(cells, RoundUp(bytes));
+}
