@@ -7,11 +7,16 @@ unsigned char FoldNameChar(unsigned char c) {
   // Latin-1 capitals À..Þ fold to à..þ; 0xD7 is the multiplication sign, not a letter.
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
   switch (c) {
-    case 0x8A: return 0x9A;  // Š -> š
-    case 0x8C: return 0x9C;  // Œ -> œ
-    case 0x8E: return 0x9E;  // Ž -> ž
-    case 0x9F: return 0xFF;  // Ÿ -> ÿ
-    default: return c;
+    case 0x8A:
+      return 0x9A;  // Š -> š
+    case 0x8C:
+      return 0x9C;  // Œ -> œ
+    case 0x8E:
+      return 0x9E;  // Ž -> ž
+    case 0x9F:
+      return 0xFF;  // Ÿ -> ÿ
+    default:
+      return c;
   }
 }
 

@@ -11,4 +11,6 @@ unsigned char FoldNameChar(unsigned char c);
 // Negative, zero or positive as `a` sorts before, equal to, or after `b`.
 int CompareNames(std::string_view a, std::string_view b);
 
-inline bool NamesEqual(std::string_view a, std::string_view b) { return CompareNames(a, b) == 0; }
+inline bool NamesEqual(std::string_view a, std::string_view b) {
+  return CompareNames(a, b) == 0;
+}

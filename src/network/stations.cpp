@@ -2,8 +2,8 @@
 
 #include <unordered_set>
 
-#include "network/network.h"
 #include "network/name_compare.h"
+#include "network/network.h"
 #include "network/node_names.h"
 
 std::string FoldName(std::string_view name) {
