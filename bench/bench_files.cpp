@@ -1,0 +1,42 @@
+#include "bench_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+std::string BenchPath(const std::string& name) {
+  static const std::string folder = [] {
+    std::string path = "/tmp/linwerk-bench-" + std::to_string(::getuid());
+    ::mkdir(path.c_str(), 0700);
+    return path;
+  }();
+  return folder + "/" + name;
+}
+
+File OpenOrDie(const std::string& path, File::Mode mode) {
+  std::optional<File> file = File::Open(path, mode);
+  if (!file) {
+    std::fprintf(stderr, "cannot open %s\n", path.c_str());
+    std::exit(1);
+  }
+  return std::move(*file);
+}
+
+void SaveNetwork(const Network& network, const std::string& path) {
+  File file = OpenOrDie(path, File::Mode::CreateWrite);
+  network.SaveToFile(file);
+}
+
+void WriteText(const std::string& text, const std::string& path) {
+  File file = OpenOrDie(path, File::Mode::CreateWrite);
+  if (!file.Write(text.data(), text.size())) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
+}
+
+int64_t FileSize(const std::string& path) {
+  return OpenOrDie(path, File::Mode::Read).Size();
+}

@@ -1,0 +1,77 @@
+// The whole "Go" at 1000 nodes in the headless backend: ShowRoute into the route planner
+// window's route list, with mainWindow set so that every progress-bar call is drawn into the
+// window's device context and recorded by the backend, and the wait cursor around it.
+//   go/ShowRoute/rail/1000   a fresh backend per press, so its records do not pile up
+//   go/FindRoute/rail/1000   the search alone without a window (baseline: what drawing and
+//                            listing add)
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench_networks.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/main_window.h"
+#include "platform/services.h"
+#include "resources/main_window_template.h"
+#include "resources/templates.h"
+#include "route/route_listing.h"
+#include "route/route_search.h"
+
+namespace {
+
+constexpr int kGoSize = 1000;
+
+// The window only holds the list; it handles no message itself.
+bool IgnoreMessages(Dialog&, const DialogMessage&) {
+  return false;
+}
+
+void BM_ShowRoute(benchmark::State& state) {
+  Network network = MakeNetwork(NetworkShape::Rail, kGoSize);
+  const BenchQuery query = FarQuery(network);
+  Dialog window(kMainWindowTemplate, IgnoreMessages, nullptr);
+  mainWindow = &window;
+  size_t drawCalls = 0;
+  for (auto _ : state) {
+    HeadlessBackend backend;
+    const ScopedBackend installed(backend);
+    const Cursor previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    benchmark::DoNotOptimize(ShowRoute(network, query.fromNode, query.toNode, window, kRouteList));
+    SetCursor(previous);
+    drawCalls = backend.drawCalls().size();
+  }
+  mainWindow = nullptr;
+  const int listed = SendDlgItemMessage(window, kRouteList, LB_GETCOUNT);
+  if (listed <= 0) state.SkipWithError("the route list stayed empty");
+  state.counters["listed"] = listed;
+  state.counters["drawCalls"] = static_cast<double>(drawCalls);
+}
+
+void BM_FindRoute(benchmark::State& state) {
+  Network network = MakeNetwork(NetworkShape::Rail, kGoSize);
+  const BenchQuery query = FarQuery(network);
+  mainWindow = nullptr;
+  std::vector<int16_t> route;
+  int16_t length = 0;
+  for (auto _ : state) {
+    FindRoute(network, query.fromNode, query.toNode, route, length);
+    benchmark::DoNotOptimize(route.data());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string suffix = "/rail/" + std::to_string(kGoSize);
+  benchmark::RegisterBenchmark(("go/ShowRoute" + suffix).c_str(), BM_ShowRoute)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark(("go/FindRoute" + suffix).c_str(), BM_FindRoute)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Turns the JSON of one benchmark run into Markdown tables of times and ratios, and checks the
+performance goals. Usage: report.py RESULT.json...
+
+Every ratio divides two times of the same run: the case by its baseline."""
+
+import json
+import sys
+
+SIZES = [100, 300, 1000, 5000, 10000]
+UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def load(paths):
+    runs, context = {}, None
+    for path in paths:
+        with open(path) as handle:
+            data = json.load(handle)
+        context = context or data.get("context", {})
+        for run in data.get("benchmarks", []):
+            if run.get("run_type", "iteration") != "iteration":
+                continue
+            # Manual-time cases carry "/iterations:1/manual_time" after their name.
+            name = run["name"].split("/iterations:")[0]
+            runs[name] = run
+    return runs, context
+
+
+def seconds(run):
+    return run["real_time"] * UNITS[run["time_unit"]]
+
+
+def show_time(value):
+    if value is None:
+        return "-"
+    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("µs", 1e-6)):
+        if value >= scale:
+            return f"{value / scale:.3g} {unit}"
+    return f"{value / 1e-9:.3g} ns"
+
+
+def show_ratio(value):
+    if value is None:
+        return "-"
+    return f"{value:,.0f}×" if value >= 100 else f"{value:.2f}×"
+
+
+def show_mib(value):
+    return f"{value / 2**20:.1f} MiB"
+
+
+class Report:
+    def __init__(self, runs):
+        self.runs = runs
+        self.goals = []
+        self.errors = [f"{name}: {run.get('error_message', '')}"
+                       for name, run in runs.items() if run.get("error_occurred")]
+
+    def time(self, name):
+        run = self.runs.get(name)
+        if run is None or run.get("error_occurred"):
+            return None
+        return seconds(run)
+
+    def ratio(self, case, baseline):
+        a, b = self.time(case), self.time(baseline)
+        return a / b if a is not None and b else None
+
+    def counter(self, name, key):
+        run = self.runs.get(name)
+        return None if run is None or run.get("error_occurred") else run.get(key)
+
+    def goal(self, text, value, limit, smaller_is_better=True):
+        if value is None:
+            self.goals.append(f"- NOT MEASURED: {text}")
+            return
+        met = value <= limit if smaller_is_better else value >= limit
+        verdict = "met" if met else "MISSED"
+        self.goals.append(f"- {verdict}: {text}: {show_ratio(value)} (goal "
+                          f"{'at most' if smaller_is_better else 'at least'} {show_ratio(limit)})")
+
+    def route_table(self):
+        lines = ["| network | nodes | links/node | FindRoute | literal scan | speed-up "
+                 "| matrix pass | FindRoute / pass | Boost Dijkstra | FindRoute / Boost |",
+                 "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
+        for shape in ("rail", "dense"):
+            for size in SIZES:
+                suffix = f"/{shape}/{size}"
+                find = "route/FindRoute" + suffix
+                if find not in self.runs:
+                    continue
+                links = self.counter(find, "linksPerNode")
+                literal = self.ratio("route/LiteralScan" + suffix, find)
+                lines.append(
+                    f"| {shape} | {size} | {'-' if links is None else f'{links:.1f}'} "
+                    f"| {show_time(self.time(find))} "
+                    f"| {show_time(self.time('route/LiteralScan' + suffix))} "
+                    f"| {show_ratio(literal)} "
+                    f"| {show_time(self.time('route/MatrixPass' + suffix))} "
+                    f"| {show_ratio(self.ratio(find, 'route/MatrixPass' + suffix))} "
+                    f"| {show_time(self.time('route/BoostDijkstra' + suffix))} "
+                    f"| {show_ratio(self.ratio(find, 'route/BoostDijkstra' + suffix))} |")
+        find = "route/FindRoute/rail/1000"
+        self.goal("FindRoute at 1000 rail nodes, speed-up over the literal scan",
+                  self.ratio("route/LiteralScan/rail/1000", find), 1000, smaller_is_better=False)
+        self.goal("FindRoute at 1000 rail nodes / one matrix pass",
+                  self.ratio(find, "route/MatrixPass/rail/1000"), 2)
+        self.goal("FindRoute at 1000 rail nodes / Boost's Dijkstra",
+                  self.ratio(find, "route/BoostDijkstra/rail/1000"), 2)
+        return lines
+
+    def file_table(self):
+        lines = ["| case | nodes | file | time | baseline | baseline time | ratio |",
+                 "|---|---:|---:|---:|---|---:|---:|"]
+        pairs = [("Load", "BlockRead"), ("Load", "BlockReadFresh"), ("Save", "BlockWrite")]
+        for size in (1000, 5000):
+            for case, baseline in pairs:
+                name = f"files/{case}/{size}"
+                if name not in self.runs:
+                    continue
+                base = f"files/{baseline}/{size}"
+                bytes_ = self.counter(name, "fileBytes") or 0
+                lines.append(f"| {case} | {size} | {show_mib(bytes_)} | "
+                             f"{show_time(self.time(name))} | {baseline} | "
+                             f"{show_time(self.time(base))} | "
+                             f"{show_ratio(self.ratio(name, base))} |")
+        script = "files/ImportScript/1000"
+        if script in self.runs:
+            bytes_ = self.counter(script, "fileBytes") or 0
+            for baseline in ("ScriptRead", "FillMatrices"):
+                base = f"files/{baseline}/1000"
+                lines.append(f"| ImportScript | 1000 | {bytes_ / 1024:.1f} KiB | "
+                             f"{show_time(self.time(script))} | {baseline} | "
+                             f"{show_time(self.time(base))} | "
+                             f"{show_ratio(self.ratio(script, base))} |")
+        self.goal("network file load at 5000 nodes / block read",
+                  self.ratio("files/Load/5000", "files/BlockRead/5000"), 2)
+        self.goal("network file save at 5000 nodes / block write",
+                  self.ratio("files/Save/5000", "files/BlockWrite/5000"), 2)
+        self.goal("script import at 1000 nodes / reading its bytes",
+                  self.ratio(script, "files/ScriptRead/1000"), 5)
+        return lines
+
+    def go_table(self):
+        show, find = "go/ShowRoute/rail/1000", "go/FindRoute/rail/1000"
+        if show not in self.runs:
+            return []
+        return ["| case | time | progress-bar calls recorded | names listed |",
+                "|---|---:|---:|---:|",
+                f"| Go: ShowRoute, headless, 1000 rail nodes | {show_time(self.time(show))} | "
+                f"{self.counter(show, 'drawCalls') or 0:.0f} | "
+                f"{self.counter(show, 'listed') or 0:.0f} |",
+                f"| FindRoute alone, no window | {show_time(self.time(find))} | - | - |",
+                f"| ratio | {show_ratio(self.ratio(show, find))} | | |"]
+
+    def memory_table(self):
+        lines = ["| nodes | two matrices | peak after load | peak after route and save "
+                 "| peak / matrices | heap after load / matrices | load | route | save |",
+                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
+        for size in (1000, 10000):
+            name = f"memory/LoadRouteSave/rail/{size}"
+            if self.counter(name, "matrixBytes") is None:
+                continue
+            c = self.runs[name]
+            lines.append(
+                f"| {size} | {show_mib(c['matrixBytes'])} | {show_mib(c['peakLoadBytes'])} | "
+                f"{show_mib(c['peakBytes'])} | {show_ratio(c['peakRatio'])} | "
+                f"{show_ratio(c['heapRatio'])} | {show_time(c['loadSeconds'])} | "
+                f"{show_time(c['routeSeconds'])} | {show_time(c['saveSeconds'])} |")
+            # "Plus a fixed few MiB": 4 MiB of slack over 1.5 times the matrices.
+            limit = 1.5 * c["matrixBytes"] + 4 * 2**20
+            self.goal(f"peak memory at {size} nodes / (1.5 × matrices + 4 MiB)",
+                      c["peakBytes"] / limit, 1)
+        ten = "memory/LoadRouteSave/rail/10000"
+        if ten in self.runs:
+            ok = not self.runs[ten].get("error_occurred")
+            self.goals.append(f"- {'met' if ok else 'MISSED'}: 10000-node network loads, "
+                              f"routes and saves (saved file identical to the loaded one)")
+        return lines
+
+
+def main(paths):
+    runs, context = load(paths)
+    report = Report(runs)
+    sections = [("Route search", report.route_table()), ("Network file and script import",
+                report.file_table()), ("The whole \"Go\"", report.go_table()),
+                ("Peak memory of a loaded network", report.memory_table())]
+    print(f"Run: {context.get('date', '?')}, {context.get('num_cpus', '?')} CPUs at "
+          f"{context.get('mhz_per_cpu', '?')} MHz, build {context.get('library_build_type', '?')}"
+          " benchmark library\n")
+    for title, lines in sections:
+        if len(lines) > 2:
+            print(f"### {title}\n")
+            print("\n".join(lines))
+            print()
+    print("### Goals\n")
+    print("\n".join(report.goals))
+    if report.errors:
+        print("\n### Failed cases\n")
+        print("\n".join(f"- {error}" for error in report.errors))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
