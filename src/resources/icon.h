@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The application icon: 32 x 32 pixels in 16 colours, a stylised map of three rail lines
+// meeting at two interchange stations.
+
+inline constexpr int kIconSize = 32;
+
+struct IconColor {
+  uint8_t red, green, blue;
+};
+
+// The 16 colours of the standard VGA palette.
+extern const std::array<IconColor, 16> kIconPalette;
+
+// Palette indexes, row after row from the top, left to right.
+extern const std::array<uint8_t, kIconSize * kIconSize> kIconPixels;
+
+// The icon as an XPM image (the C-source text form), which image libraries read directly.
+std::string IconToXpm();

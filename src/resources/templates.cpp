@@ -1,0 +1,13 @@
+#include "resources/templates.h"
+
+#include "network/name_compare.h"
+
+const DialogTemplate* FindDialogTemplate(std::string_view name) {
+  // Resource names are looked up without regard to case.
+  const DialogTemplate* const all[] = {&kMainWindowTemplate, &kNetworkEditTemplate,
+                                       &kEditTypeTemplate, &kAddNodeTemplate};
+  for (const DialogTemplate* dialogTemplate : all) {
+    if (NamesEqual(dialogTemplate->name, name)) return dialogTemplate;
+  }
+  return nullptr;
+}
