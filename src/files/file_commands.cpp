@@ -136,12 +136,14 @@ class TemporaryFile {
   std::optional<File> file_;
 };
 
+// A failed write reports the system's reason; a network the format cannot hold, its own.
 void Write(const Network& network, File& file) {
   errno = 0;
   try {
     network.SaveToFile(file);
   } catch (const std::runtime_error&) {
-    Fail(errno);
+    if (errno != 0) Fail(errno);
+    throw;
   }
 }
 
@@ -255,8 +257,8 @@ void SaveCommand() {
   assert(currentNetwork && "saving without a current network");
   try {
     SaveNetwork(*currentNetwork, path);
-  } catch (const std::system_error& error) {
+  } catch (const std::runtime_error& error) {
     MessageBeep(kSimpleBeep);
-    Complain(kSaveTitle, "Cannot save", path, error.code().message());
+    Complain(kSaveTitle, "Cannot save", path, error.what());
   }
 }

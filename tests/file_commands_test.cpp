@@ -1,0 +1,384 @@
+#include "files/file_commands.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/file.h"
+#include "support/editor_fixture.h"
+#include "support/network_compare.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::string;
+
+// The script of the import's worked example: two lines, Oak shared, two interchange entries.
+const Bytes kScript =
+    "/ changes between lines\r\nR-B\r\n120\r\nB-R\r\n90\r\n*\r\n"
+    "Red\r\nR\r\nElm\r\n100\r\nOak\r\n200\r\nAsh\r\n*\r\n"
+    "Blue\r\nB\r\nOak\r\n50\r\nPine\r\n*\r\n*\r\n";
+
+// Its third line ends in a CR without LF.
+const Bytes kBrokenScript = "R-B\r\n120\r\n*\rRed\r\n";
+
+Bytes ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+Bytes NetworkBytes(const Network& network, const TempDir& dir) {
+  const std::string path = dir.File(".reference");
+  {
+    std::optional<File> file = File::Open(path, File::Mode::CreateWrite);
+    network.SaveToFile(*file);
+  }
+  Bytes bytes = ReadBytes(path);
+  fs::remove(path);
+  return bytes;
+}
+
+std::vector<std::string> FolderNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class FileCommandsTest : public EditorTest {
+ protected:
+  FileCommandsTest()
+      : editor_(
+            kNetworkEditTemplate, [](Dialog&, const DialogMessage&) { return false; }, nullptr) {
+    mainWindow = &editor_;
+    currentNetwork = MakeNetwork({"P (L)", "Q (L)"}, {"L"});
+    SetLink(network(), 0, 1, 120);
+    SetLink(network(), 1, 0, 120);
+    reference_ = MakeNetwork({"P (L)", "Q (L)"}, {"L"});
+    SetLink(*reference_, 0, 1, 120);
+    SetLink(*reference_, 1, 0, 120);
+  }
+
+  void Open(const std::string& answer) {
+    backend.AnswerFileDialog(answer);
+    OpenCommand();
+  }
+  void Save(const std::string& answer) {
+    backend.AnswerFileDialog(answer);
+    SaveCommand();
+  }
+
+  // The network the fixture starts with, unchanged.
+  ::testing::AssertionResult NetworkKept() const { return SameNetwork(*reference_, network()); }
+
+  // Exactly one message box, owned by the editor, whose text starts with `start`.
+  void ExpectOneMessage(std::string_view caption, const std::string& start) {
+    ASSERT_EQ(backend.messageBoxes().size(), 1u);
+    const auto& box = backend.messageBoxes().front();
+    EXPECT_EQ(box.owner, "NetworkEdit");
+    EXPECT_EQ(box.caption, caption);
+    EXPECT_EQ(box.style, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(box.text.substr(0, start.size()), start) << box.text;
+  }
+
+  TempDir dir;
+  std::unique_ptr<Network> reference_;
+
+ private:
+  Dialog editor_;
+};
+
+// --- The file dialogs --------------------------------------------------------------------
+
+TEST_F(FileCommandsTest, DialogsAreSetUpAsTheCommandsNeed) {
+  backend.AnswerFileDialog(std::nullopt);
+  OpenCommand();
+  backend.AnswerFileDialog(std::nullopt);
+  SaveCommand();
+  ASSERT_EQ(backend.fileDialogs().size(), 2u);
+  struct {
+    Backend::FileDialogKind kind;
+    const char* title;
+    std::vector<std::string> descriptions;
+    std::vector<std::string> patterns;
+    unsigned flags;
+  } cases[] = {
+      {Backend::FileDialogKind::Open,
+       "Open Network",
+       {"Network files(*.NTW)", "Script files(*.SCR)"},
+       {"*.NTW", "*.SCR"},
+       OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST},
+      {Backend::FileDialogKind::Save, "Save Network", {"Network files(*.NTW)"}, {"*.NTW"}, 0},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    const auto& record = backend.fileDialogs()[i];
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(record.kind, c.kind);
+    EXPECT_EQ(record.title, c.title);
+    EXPECT_EQ(record.owner, "NetworkEdit");
+    EXPECT_EQ(record.filterIndex, 1);
+    EXPECT_EQ(record.flags, c.flags);
+    EXPECT_EQ(record.defExt, "NTW");
+    EXPECT_EQ(record.initialFile, "");
+    ASSERT_EQ(record.filters.size(), c.patterns.size());
+    for (size_t k = 0; k < c.patterns.size(); ++k) {
+      EXPECT_EQ(record.filters[k].description, c.descriptions[k]);
+      EXPECT_EQ(record.filters[k].pattern, c.patterns[k]);
+    }
+  }
+  // A cancelled Open is silent; a cancelled Save beeps and says nothing.
+  EXPECT_EQ(backend.beeps(), (std::vector<unsigned>{0xFFFF}));
+  EXPECT_TRUE(backend.messageBoxes().empty());
+  EXPECT_TRUE(NetworkKept());
+}
+
+TEST_F(FileCommandsTest, ChosenPathsAreTakenAsChosen) {
+  struct {
+    std::optional<std::string> answer;
+    std::string path;
+  } cases[] = {
+      {std::nullopt, "initial"},  // cancelled: the path stays
+      {"/Maps/CITY.SCR", "/Maps/CITY.SCR"},
+      {"/Maps/Net", "/Maps/Net.ntw"},  // the default extension, as the dialog adds it
+      {"/Maps/v1.2/Net", "/Maps/v1.2/Net.ntw"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (auto choose : {ChooseOpenPath, ChooseSavePath}) {
+      std::string path = "initial";
+      backend.AnswerFileDialog(c.answer);
+      choose(path, "Title", OpenFilter());
+      EXPECT_EQ(path, c.path);
+      EXPECT_EQ(backend.fileDialogs().back().initialFile, "initial");
+    }
+  }
+}
+
+TEST(ScriptPath, LastThreeCharactersDecideWithoutRegardToCase) {
+  struct {
+    const char* path;
+    bool script;
+  } cases[] = {
+      {"city.scr", true},      {"/MAPS/CITY.SCR", true},
+      {"x.ScR", true},         {"scr", true},
+      {"noscr", true},         {"city.ntw", false},
+      {"city.scr.ntw", false}, {"script", false},
+      {"cr", false},           {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(IsScriptPath(c.path), c.script);
+  }
+}
+
+// --- Open ----------------------------------------------------------------------------------
+
+TEST_F(FileCommandsTest, OpenReadsANetworkFile) {
+  auto saved = MakeNetwork({"Ash (Red)", "Elm (Red)", "Elm (Blue)"}, {"Red", "Blue"});
+  SetLink(*saved, 0, 1, 100, 0);
+  SetLink(*saved, 1, 2, -30, 1);
+  WriteBytes(dir.File("Three.NTW"), NetworkBytes(*saved, dir));
+  Open(dir.File("Three.NTW"));
+  EXPECT_TRUE(SameNetwork(*saved, network()));
+  EXPECT_TRUE(backend.messageBoxes().empty());
+}
+
+TEST_F(FileCommandsTest, OpenImportsAScriptByItsPathAsChosen) {
+  // Only the upper-case name exists: a lower-cased path would name no file.
+  WriteBytes(dir.File("CITY.SCR"), kScript);
+  Open(dir.File("CITY.SCR"));
+  EXPECT_TRUE(backend.messageBoxes().empty());
+  EXPECT_EQ(network().nodeNames, (std::vector<std::string>{"Elm (Red)", "Oak (Red)", "Ash (Red)",
+                                                           "Oak (Blue)", "Pine (Blue)"}));
+  EXPECT_EQ(network().typeNames, (std::vector<std::string>{"Red", "Blue", "<Intersection>"}));
+  EXPECT_EQ(network().linkTime[0][1], 150);
+  EXPECT_EQ(network().linkTime[1][3], 120);
+  EXPECT_EQ(network().linkTime[3][1], 90);
+  EXPECT_EQ(network().linkType[3][1], 2);
+}
+
+TEST_F(FileCommandsTest, RefusedFilesKeepTheNetworkAndSayWhy) {
+  auto example = MakeNetwork({"P (L)", "Q (L)"}, {"L"});
+  const Bytes good = NetworkBytes(*example, dir);
+  struct {
+    const char* name;
+    Bytes bytes;
+    std::string reason;  // what the message says after the file's name
+  } cases[] = {
+      {"cut.ntw", good.substr(0, 30), "byte "},
+      {"negative.ntw", Bytes("\xFF\xFF\x00\x00", 4), "byte 0: "},
+      {"broken.scr", kBrokenScript, "line 3: "},
+      {"Broken.SCR", "R-B\r\n", "line "},  // ends before its end line
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir.File(c.name), c.bytes);
+    Open(dir.File(c.name));
+    ExpectOneMessage("Open Network", "Cannot load " + dir.File(c.name) + ": " + c.reason);
+    EXPECT_TRUE(NetworkKept());
+    backend = HeadlessBackend();
+  }
+}
+
+TEST_F(FileCommandsTest, FilesThatCannotBeOpenedKeepTheNetworkAndSaySo) {
+  fs::create_directory(dir.File("folder.ntw"));
+  struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {dir.File("missing.ntw"), "No such file or directory"},
+      {dir.File("folder.ntw"), "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Open(c.path);
+    ExpectOneMessage("Open Network", "Cannot open " + c.path + ": " + c.reason);
+    EXPECT_TRUE(NetworkKept());
+    backend = HeadlessBackend();
+  }
+}
+
+// --- Save ----------------------------------------------------------------------------------
+
+TEST_F(FileCommandsTest, SaveWritesTheNetworkFileAndLoadsBack) {
+  Save(dir.File("net.ntw"));
+  EXPECT_TRUE(backend.beeps().empty());
+  EXPECT_TRUE(backend.messageBoxes().empty());
+  EXPECT_EQ(ReadBytes(dir.File("net.ntw")), NetworkBytes(*reference_, dir));
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"net.ntw"}));
+  EXPECT_TRUE(NetworkKept());
+  currentNetwork = std::make_unique<Network>();
+  Open(dir.File("net.ntw"));
+  EXPECT_TRUE(NetworkKept());
+}
+
+TEST_F(FileCommandsTest, SaveWithoutExtensionGetsNtw) {
+  Save(dir.File("plan"));
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"plan.ntw"}));
+}
+
+TEST_F(FileCommandsTest, SaveReplacesAnExistingFileKeepingItsPermissions) {
+  const fs::path target = dir.File("net.ntw");
+  WriteBytes(target, "an older and much longer file than the network needs");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  Save(target.string());
+  EXPECT_TRUE(backend.messageBoxes().empty());
+  EXPECT_EQ(ReadBytes(target), NetworkBytes(*reference_, dir));
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"net.ntw"}));
+}
+
+TEST_F(FileCommandsTest, SaveThroughALinkReplacesTheFileItLeadsTo) {
+  fs::create_directory(dir.File("real"));
+  const fs::path real = dir.path() / "real" / "net.ntw";
+  WriteBytes(real, "old");
+  fs::create_symlink(real, dir.File("link.ntw"));
+  Save(dir.File("link.ntw"));
+  EXPECT_TRUE(fs::is_symlink(dir.File("link.ntw")));
+  EXPECT_EQ(ReadBytes(real), NetworkBytes(*reference_, dir));
+}
+
+// Every failed save leaves the existing target and the folder as they were, keeps the network,
+// beeps and says why.
+class FailedSaveTest : public FileCommandsTest {
+ protected:
+  void ExpectFailedSave(const std::string& target, const std::string& reason) {
+    EXPECT_EQ(backend.beeps(), (std::vector<unsigned>{0xFFFF}));
+    ExpectOneMessage("Save Network", "Cannot save " + target + ": " + reason);
+    EXPECT_TRUE(NetworkKept());
+  }
+};
+
+TEST_F(FailedSaveTest, FolderThatDoesNotExist) {
+  const std::string target = dir.File("missing/net.ntw");
+  Save(target);
+  ExpectFailedSave(target, "No such file or directory");
+  EXPECT_TRUE(FolderNames(dir.path()).empty());
+}
+
+TEST_F(FailedSaveTest, FolderOfTheSystemThatTakesNoFiles) {
+  const std::string target = "/proc/linwerk-save-test.ntw";
+  Save(target);
+  ExpectFailedSave(target, "");
+  EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(FailedSaveTest, TargetThatIsAFolder) {
+  fs::create_directory(dir.File("folder.ntw"));
+  Save(dir.File("folder.ntw"));
+  ExpectFailedSave(dir.File("folder.ntw"), "Is a directory");
+  EXPECT_TRUE(fs::is_directory(dir.File("folder.ntw")));
+}
+
+TEST_F(FailedSaveTest, ReadOnlyFolder) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  const fs::path target = dir.File("net.ntw");
+  WriteBytes(target, "old");
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  Save(target.string());
+  ExpectFailedSave(target.string(), "Permission denied");
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  EXPECT_EQ(ReadBytes(target), "old");
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"net.ntw"}));
+}
+
+// A file-size limit makes the system refuse the write half-way, as a full disk does.
+TEST_F(FailedSaveTest, WriteThatFailsHalfWay) {
+  const fs::path target = dir.File("net.ntw");
+  WriteBytes(target, "old");
+  auto big = std::make_unique<Network>();
+  for (int i = 0; i < 200; ++i) big->AppendNode("Station " + std::to_string(i) + " (L)");
+  currentNetwork = std::move(big);
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = 4096;
+  auto* previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  Save(target.string());
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(backend.beeps(), (std::vector<unsigned>{0xFFFF}));
+  ExpectOneMessage("Save Network", "Cannot save " + target.string() + ": File too large");
+  EXPECT_EQ(network().nodeCount, 200);
+  EXPECT_EQ(ReadBytes(target), "old");
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"net.ntw"}));
+}
+
+// A device is written as it is, never replaced by a file. The dialog would add ".ntw" to
+// "/dev/full", so the user picks a link to the device instead.
+TEST_F(FailedSaveTest, FullDevice) {
+  struct stat before {};
+  if (::stat("/dev/full", &before) != 0 || !S_ISCHR(before.st_mode)) {
+    GTEST_SKIP() << "no /dev/full here";
+  }
+  fs::create_symlink("/dev/full", dir.File("full.ntw"));
+  Save(dir.File("full.ntw"));
+  ExpectFailedSave(dir.File("full.ntw"), "No space left on device");
+  struct stat after {};
+  ASSERT_EQ(::stat("/dev/full", &after), 0);
+  EXPECT_TRUE(S_ISCHR(after.st_mode));
+  EXPECT_EQ(after.st_rdev, before.st_rdev);
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"full.ntw"}));
+  EXPECT_FALSE(fs::exists("/dev/full.ntw"));
+}
+
+}  // namespace
