@@ -1,6 +1,8 @@
 #include "files/script_import.h"
 
 // Sections: the interchange table, the line blocks, the interchange links, the import itself.
+// The whole script is read and checked first; only then is the network built, all at once, so
+// that its link matrices are sized once and a broken script leaves the network untouched.
 
 #include <cassert>
 #include <string>
@@ -19,6 +21,8 @@ constexpr const char* interchangeTypeName = "<Intersection>";
 constexpr uint16_t scriptTypeSpeed = 100;
 // Changing between two lines for which the interchange table has no entry takes 1 second.
 constexpr int16_t defaultChangeTime = 1;
+// Room for the two temporary nodes that a route search appends.
+constexpr int searchNodes = 2;
 
 bool IsEndLine(const std::string& line) {
   return !line.empty() && line[0] == '*';
@@ -76,13 +80,21 @@ InterchangeTable ReadInterchangeTable(ScriptLineReader& reader) {
 
 // ---- The line blocks: one type per block, one node per station, line links both ways.
 
-// Per node, the line code that the interchange table is searched with.
-using NodeCodes = std::vector<unsigned char>;
+// What the line blocks make, in script order.
+struct LinePlan {
+  std::vector<std::string> typeNames;
+  std::vector<std::string> nodeNames;
+  // Per node, the line code that the interchange table is searched with.
+  std::vector<unsigned char> nodeCodes;
+  // Per node, the time of the link both ways to the node before it, -1 for none; and the type
+  // of that link.
+  std::vector<int16_t> linkToPrevious;
+  std::vector<int16_t> linkType;
+};
 
 class LineBlockReader {
  public:
-  LineBlockReader(ScriptLineReader& reader, Network& network)
-      : reader_(reader), network_(network) {}
+  LineBlockReader(ScriptLineReader& reader, LinePlan& plan) : reader_(reader), plan_(plan) {}
 
   // Reads every block up to the end line that closes the list of blocks.
   void ReadAll() {
@@ -90,16 +102,14 @@ class LineBlockReader {
     }
   }
 
-  const NodeCodes& nodeCodes() const { return nodeCodes_; }
-
  private:
   // False when the line read is the end line of the list of blocks.
   bool ReadBlock() {
     reader_.NextScriptLine(line_, {"the end line of the line blocks"});
     if (IsEndLine(line_)) return false;
-    const std::string typeName = line_;
-    const auto typeIndex = static_cast<int16_t>(network_.typeCount);
-    network_.AppendType(typeName, scriptTypeSpeed);
+    const auto typeIndex = static_cast<int16_t>(plan_.typeNames.size());
+    plan_.typeNames.push_back(line_);
+    const std::string& typeName = plan_.typeNames.back();
 
     reader_.NextScriptLine(line_, {"the code line", &typeName});
     const unsigned char ownCode = CodeOf(line_);
@@ -108,10 +118,10 @@ class LineBlockReader {
     const unsigned char matchCode =
         firstCodeOfName_.emplace(FoldName(typeName), ownCode).first->second;
 
-    int16_t pendingTime = -1;
+    int16_t pendingTime = -1;  // the first station of a block is not linked
     for (;;) {
       reader_.NextScriptLine(line_, {"a station line", &typeName});
-      AppendStation(typeName, typeIndex, pendingTime, ownCode, matchCode);
+      AddStation(typeName, typeIndex, pendingTime, ownCode, matchCode);
       const int32_t number =
           reader_.NextScriptLine(line_, {"a section value line or the end line", &typeName});
       pendingTime = SectionTime(CheckedNumber(number, "section value line"));
@@ -119,9 +129,9 @@ class LineBlockReader {
     }
   }
 
-  void AppendStation(const std::string& typeName, int16_t typeIndex, int16_t pendingTime,
-                     unsigned char ownCode, unsigned char matchCode) {
-    if (network_.nodeCount >= Network::maxNodes) {
+  void AddStation(const std::string& typeName, int16_t typeIndex, int16_t pendingTime,
+                  unsigned char ownCode, unsigned char matchCode) {
+    if (plan_.nodeNames.size() >= static_cast<size_t>(Network::maxNodes)) {
       throw InputError("too many nodes: a network holds at most " +
                        std::to_string(Network::maxNodes));
     }
@@ -133,24 +143,15 @@ class LineBlockReader {
     // A "(" inside the station name hides the line's name from the node name; such a node is
     // matched with the code of its own block.
     const bool nameSplitsBack = line_.size() < 2 || line_.find('(', 1) == std::string::npos;
-    nodeCodes_.push_back(nameSplitsBack ? matchCode : ownCode);
-    nodeName_.assign(line_).append(" (").append(typeName).append(")");
-    network_.AppendNode(nodeName_);
-
-    if (pendingTime < 0) return;  // the first station of a block
-    const int b = network_.nodeCount - 1;
-    const int a = b - 1;
-    network_.linkTime[a][b] = pendingTime;
-    network_.linkTime[b][a] = pendingTime;
-    network_.linkType[a][b] = typeIndex;
-    network_.linkType[b][a] = typeIndex;
+    plan_.nodeCodes.push_back(nameSplitsBack ? matchCode : ownCode);
+    plan_.nodeNames.push_back(line_ + " (" + typeName + ")");
+    plan_.linkToPrevious.push_back(pendingTime);
+    plan_.linkType.push_back(typeIndex);
   }
 
   ScriptLineReader& reader_;
-  Network& network_;
+  LinePlan& plan_;
   std::string line_;
-  std::string nodeName_;
-  NodeCodes nodeCodes_;
   std::unordered_map<std::string, unsigned char> firstCodeOfName_;
 };
 
@@ -159,7 +160,7 @@ class LineBlockReader {
 // Writes the same cells, in the same order, as comparing every ordered pair of nodes by station
 // name; the nodes are grouped by their folded station name so that only nodes of one station
 // are paired.
-void AddInterchangeLinks(Network& network, const NodeCodes& nodeCodes,
+void AddInterchangeLinks(Network& network, const std::vector<unsigned char>& nodeCodes,
                          const InterchangeTable& table, int16_t interchangeType) {
   const int n = network.nodeCount;
   std::unordered_map<std::string, int> groupOfStation;
@@ -181,6 +182,26 @@ void AddInterchangeLinks(Network& network, const NodeCodes& nodeCodes,
   }
 }
 
+void Build(Network& network, const LinePlan& plan, const InterchangeTable& table) {
+  const int n = static_cast<int>(plan.nodeNames.size());
+  network.linkTime.Reserve(n + searchNodes);
+  network.linkType.Reserve(n + searchNodes);
+  for (const std::string& name : plan.typeNames) network.AppendType(name, scriptTypeSpeed);
+  for (int b = 0; b < n; ++b) {
+    network.AppendNode(plan.nodeNames[b]);
+    const int16_t time = plan.linkToPrevious[b];
+    if (time < 0) continue;
+    const int a = b - 1;
+    network.linkTime[a][b] = time;
+    network.linkTime[b][a] = time;
+    network.linkType[a][b] = plan.linkType[b];
+    network.linkType[b][a] = plan.linkType[b];
+  }
+  const auto interchangeType = static_cast<int16_t>(network.typeCount);
+  network.AppendType(interchangeTypeName, scriptTypeSpeed);
+  AddInterchangeLinks(network, plan.nodeCodes, table, interchangeType);
+}
+
 }  // namespace
 
 // ---- The import.
@@ -188,15 +209,14 @@ void AddInterchangeLinks(Network& network, const NodeCodes& nodeCodes,
 void ImportScript(File& file, Network& network) {
   assert(network.nodeCount == 0 && network.typeCount == 0 && "import into a non-empty network");
   ScriptLineReader reader(file);
+  InterchangeTable table;
+  LinePlan plan;
   try {
-    const InterchangeTable table = ReadInterchangeTable(reader);
-    LineBlockReader blocks(reader, network);
-    blocks.ReadAll();
-    const auto interchangeType = static_cast<int16_t>(network.typeCount);
-    network.AppendType(interchangeTypeName, scriptTypeSpeed);
-    AddInterchangeLinks(network, blocks.nodeCodes(), table, interchangeType);
+    table = ReadInterchangeTable(reader);
+    LineBlockReader(reader, plan).ReadAll();
   } catch (const InputError& error) {
     if (!error.where().empty()) throw;
     throw error.At("line " + std::to_string(reader.lineNumber()));
   }
+  Build(network, plan, table);
 }

@@ -12,6 +12,7 @@ int16_t SectionTime(int16_t value);
 
 // Fills the empty `network` from a script: one type per line block, one node per station line,
 // line links both ways, the type "<Intersection>" and the interchange links between nodes of one
-// station. Throws InputError naming the line for a broken script; `network` is then to be
-// thrown away by the caller.
+// station. Throws InputError naming the line ("line N", comment lines counted) for a broken
+// script; the whole script is checked before the network is built, so `network` is then
+// unchanged.
 void ImportScript(File& file, Network& network);

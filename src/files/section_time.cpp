@@ -1,3 +1,4 @@
+#include <bit>
 #include <cassert>
 #include <cstdint>
 
@@ -25,9 +26,9 @@ constexpr Binary scale = {0x1ece4c64eea850, -57};
 constexpr Binary offset = {0x1de00147a8b617, -48};
 
 int BitWidth(WideMagnitude m) {
-  int width = 0;
-  for (; m != 0; m >>= 1) ++width;
-  return width;
+  const auto high = static_cast<uint64_t>(m >> 64);
+  if (high != 0) return 64 + static_cast<int>(std::bit_width(high));
+  return static_cast<int>(std::bit_width(static_cast<uint64_t>(m)));
 }
 
 // Rounds to `bits` significant bits, to nearest with ties to even. The values of the conversion
