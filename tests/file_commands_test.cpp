@@ -340,6 +340,17 @@ TEST_F(FailedSaveTest, ReadOnlyFolder) {
   EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"net.ntw"}));
 }
 
+TEST_F(FailedSaveTest, ReadOnlyFileInAWritableFolder) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  const fs::path target = dir.File("net.ntw");
+  WriteBytes(target, "old");
+  fs::permissions(target, fs::perms::owner_read);
+  Save(target.string());
+  ExpectFailedSave(target.string(), "Permission denied");
+  EXPECT_EQ(ReadBytes(target), "old");
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"net.ntw"}));
+}
+
 // A file-size limit makes the system refuse the write half-way, as a full disk does.
 TEST_F(FailedSaveTest, WriteThatFailsHalfWay) {
   const fs::path target = dir.File("net.ntw");

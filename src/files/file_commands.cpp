@@ -187,6 +187,8 @@ void SaveNetwork(const Network& network, fs::path target) {
     return;
   }
   if (fs::is_directory(status)) Fail(EISDIR);
+  // A file the user may not write stays as it is, although its folder would let it be replaced.
+  if (fs::exists(status) && ::access(target.c_str(), W_OK) != 0) Fail(errno);
   SaveReplacing(network, target);
 }
 
