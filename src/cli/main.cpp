@@ -1,1 +1,24 @@
-int main() { return 0; }
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "cli/cli_failure.h"
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    RunCli(args);
+    return static_cast<int>(ExitStatus::Ok);
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "linwerk-cli: %s\n%s", error.what(), kUsage);
+    return static_cast<int>(error.status());
+  } catch (const CliFailure& error) {
+    std::fprintf(stderr, "linwerk-cli: %s\n", error.what());
+    return static_cast<int>(error.status());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "linwerk-cli: %s\n", error.what());
+    return static_cast<int>(ExitStatus::BadFile);
+  }
+}

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -169,7 +170,11 @@ class BlockWriter {
   void Flush() {
     if (used_ == 0) return;
     if (!file_.Write(buffer_.data(), used_)) {
-      throw std::runtime_error("cannot write the network file");
+      const int error = errno;
+      // errno stays set for callers that report the system's reason themselves.
+      std::string reason = "cannot write the network file: " + std::string(std::strerror(error));
+      errno = error;
+      throw std::runtime_error(reason);
     }
     used_ = 0;
   }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Exit statuses of linwerk-cli.
+enum class ExitStatus { Ok = 0, BadFile = 1, BadArguments = 2 };
+
+// Ends the command with a message on stderr and the given exit status.
+class CliFailure : public std::runtime_error {
+ public:
+  CliFailure(ExitStatus status, const std::string& message)
+      : std::runtime_error(message), status_(status) {}
+  ExitStatus status() const { return status_; }
+
+ private:
+  ExitStatus status_;
+};
+
+// Wrong arguments: the message, then the usage, exit status 2.
+class UsageError : public CliFailure {
+ public:
+  explicit UsageError(const std::string& message) : CliFailure(ExitStatus::BadArguments, message) {}
+};

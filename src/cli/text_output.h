@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// Standard output gathered in a buffer and written in large blocks; a failed write (a full disk,
+// a closed pipe) ends the command with exit status 1.
+class TextOutput {
+ public:
+  explicit TextOutput(std::FILE* stream) : stream_(stream) {}
+  TextOutput(const TextOutput&) = delete;
+  TextOutput& operator=(const TextOutput&) = delete;
+
+  TextOutput& operator<<(std::string_view text);
+  TextOutput& operator<<(long long number);
+  // Writes what is gathered and checks the stream; throws CliFailure when writing failed.
+  void Finish();
+
+ private:
+  void WriteOut();
+
+  std::FILE* stream_;
+  std::string buffer_;
+};

@@ -1,0 +1,353 @@
+// linwerk-cli run as a program on small networks and scripts written into a temporary folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/file.h"
+#include "files/script_import.h"
+#include "network/network.h"
+#include "support/paths.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct Link {
+  int from;
+  int to;
+  int16_t time;
+};
+
+// A network of the given nodes with links both ways, saved to `path`.
+void SaveNetwork(const std::vector<std::string>& names, const std::vector<Link>& links,
+                 const std::string& path) {
+  Network network;
+  for (const std::string& name : names) network.AppendNode(name);
+  for (const Link& link : links) {
+    network.linkTime[link.from][link.to] = link.time;
+    network.linkTime[link.to][link.from] = link.time;
+  }
+  network.AppendType("Red", 100);
+  auto file = File::Open(path, File::Mode::CreateWrite);
+  ASSERT_TRUE(file);
+  network.SaveToFile(*file);
+}
+
+// A script from its text lines, each ended with CR LF.
+std::string Script(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// The two-node network: P (L) and Q (L), 120 s both ways, type L at speed 100.
+const std::string kTwoNodeFile =
+    "\x02\x00"
+    "\xFF\xFF\x00\x00\x00\x00\x00\x00"
+    "\x78\x00\x00\x00\x00\x00\x00\x00"
+    "\x06\x00\x50\x20\x28\x4C\x29\x00"
+    "\x00\x00\x00\x00"
+    "\x78\x00\x00\x00\x00\x00\x00\x00"
+    "\xFF\xFF\x00\x00\x00\x00\x00\x00"
+    "\x06\x00\x51\x20\x28\x4C\x29\x00"
+    "\x00\x00\x00\x00"
+    "\x01\x00"
+    "\x02\x00\x4C\x00"
+    "\x64\x00"s;
+
+// Changes of 0 seconds both ways at X: the walk back must step back from a dead end.
+const std::string kZeroChangeScript =
+    Script({"R-B", "0",    "B-R", "0", "*",   "Red", "R",   "Mill", "300", "X",
+            "*",   "Blue", "B",   "P", "100", "X",   "100", "D",    "*",   "*"});
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Ash (Red) - Elm (Red) - Elm (Blue) - Oak (Blue): 100, 30 and 200 seconds.
+    SaveNetwork({"Ash (Red)", "Elm (Red)", "Elm (Blue)", "Oak (Blue)"},
+                {{0, 1, 100}, {1, 2, 30}, {2, 3, 200}}, dir_.File("line.ntw"));
+    // Oak is reached on the Blue line first, but the route ends at its first node, Oak (Red).
+    SaveNetwork({"Ash (Red)", "Oak (Red)", "Ash (Blue)", "Oak (Blue)"},
+                {{0, 1, 400}, {2, 3, 100}, {0, 2, 60}, {1, 3, 60}}, dir_.File("two-lines.ntw"));
+    dir_.Write("two.ntw", kTwoNodeFile);
+    dir_.Write("zero.scr", kZeroChangeScript);
+  }
+
+  ProgramResult Run(const std::vector<std::string>& args) { return RunProgram(CliPath(), args); }
+  std::string Path(const std::string& name) const { return dir_.File(name); }
+
+  TempDir dir_;
+};
+
+// [SECTION] route
+
+TEST_F(CliTest, RouteListsNodesInTravelOrderWithTheTime) {
+  struct {
+    const char* what;
+    std::vector<std::string> args;
+    const char* out;
+  } cases[] = {
+      {"one line, a change of line on the way",
+       {"route", "line.ntw", "Ash", "Oak"},
+       "route: 4\nAsh (Red)\nElm (Red)\nElm (Blue)\nOak (Blue)\ntime: 330\n"},
+      {"with the distance of every settled node",
+       {"route", "line.ntw", "Ash", "Oak", "--distances"},
+       "route: 4\nAsh (Red)\nElm (Red)\nElm (Blue)\nOak (Blue)\ntime: 330\n"
+       "distance 0 0\ndistance 1 100\ndistance 2 130\ndistance 3 330\n"},
+      {"the option first; the route ends at the destination's first node",
+       {"route", "--distances", "line.ntw", "Oak", "Elm"},
+       "route: 3\nOak (Blue)\nElm (Blue)\nElm (Red)\ntime: 230\n"
+       "distance 0 330\ndistance 1 230\ndistance 2 200\ndistance 3 0\n"},
+      {"the route ends at the destination's first node",
+       {"route", "two-lines.ntw", "Ash", "Oak", "--distances"},
+       "route: 3\nAsh (Blue)\nOak (Blue)\nOak (Red)\ntime: 160\n"
+       "distance 0 0\ndistance 1 160\ndistance 2 0\ndistance 3 100\n"},
+      {"stations in any case",
+       {"route", "two.ntw", "p", "Q"},
+       "route: 2\nP (L)\nQ (L)\ntime: 120\n"},
+      {"start and destination in one station",
+       {"route", "line.ntw", "Elm", "elm"},
+       "route: 1\nElm (Red)\ntime: 0\n"},
+      {"a script, with changes of 0 seconds both ways",
+       {"route", "zero.scr", "P", "D"},
+       "route: 3\nP (Blue)\nX (Blue)\nD (Blue)\ntime: 300\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = c.args;
+    for (std::string& arg : args) {
+      if (arg.find('.') != std::string::npos) arg = Path(arg);
+    }
+    const ProgramResult result = Run(args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_F(CliTest, RouteWithoutARouteSaysNone) {
+  // Links are directed: Far can be left but not reached.
+  Network network;
+  network.AppendNode("Near (X)");
+  network.AppendNode("Far (X)");
+  network.linkTime[1][0] = 10;
+  {
+    auto file = File::Open(Path("oneway.ntw"), File::Mode::CreateWrite);
+    ASSERT_TRUE(file);
+    network.SaveToFile(*file);
+  }
+  const ProgramResult result = Run({"route", Path("oneway.ntw"), "Near", "Far", "--distances"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "route: 0\ntime: none\ndistance 0 0\n");
+}
+
+TEST_F(CliTest, RouteConvertsNamesBetweenUtf8AndWindows1252) {
+  SaveNetwork({"Z\xFCrich (S)", "\xC4pfelh\xFCgel (S)"}, {{0, 1, 90}}, Path("umlaut.ntw"));
+  // The station arguments in UTF-8, in other cases: "zürich", "ÄPFELHÜGEL".
+  const ProgramResult result =
+      Run({"route", Path("umlaut.ntw"), "z\xC3\xBCrich", "\xC3\x84PFELH\xC3\x9CGEL"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "route: 2\nZ\xC3\xBCrich (S)\n\xC3\x84pfelh\xC3\xBCgel (S)\ntime: 90\n");
+}
+
+TEST_F(CliTest, UnknownStationExitsWithTwo) {
+  for (const auto& args : {std::vector<std::string>{"route", Path("two.ntw"), "Nowhere", "Q"},
+                           std::vector<std::string>{"route", Path("two.ntw"), "P", "Nowhere"},
+                           std::vector<std::string>{"route", Path("two.ntw"), "P (L)", "Q"}}) {
+    SCOPED_TRACE(args[2] + " -> " + args[3]);
+    const ProgramResult result = Run(args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("unknown station"), std::string::npos) << result.err;
+  }
+}
+
+// [SECTION] A script and its imported network file
+
+TEST_F(CliTest, ImportWritesTheBytesOfSaveAndRoutesAlike) {
+  const ProgramResult imported = Run({"import", Path("zero.scr"), Path("zero.ntw")});
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_EQ(imported.out, "");
+
+  Network network;
+  {
+    auto script = File::Open(Path("zero.scr"), File::Mode::Read);
+    ASSERT_TRUE(script);
+    ImportScript(*script, network);
+    auto saved = File::Open(Path("expected.ntw"), File::Mode::CreateWrite);
+    ASSERT_TRUE(saved);
+    network.SaveToFile(*saved);
+  }
+  EXPECT_EQ(dir_.Read("zero.ntw"), dir_.Read("expected.ntw"));
+
+  for (const char* name : {"zero.scr", "zero.ntw"}) {
+    SCOPED_TRACE(name);
+    const ProgramResult route = Run({"route", Path(name), "Mill", "D", "--distances"});
+    EXPECT_EQ(route.exitCode, 0);
+    EXPECT_EQ(route.out,
+              "route: 4\nMill (Red)\nX (Red)\nX (Blue)\nD (Blue)\ntime: 480\n"
+              "distance 0 0\ndistance 1 330\ndistance 2 480\ndistance 3 330\ndistance 4 480\n");
+    EXPECT_EQ(Run({"dump", Path(name)}).out, Run({"dump", Path("zero.scr")}).out);
+  }
+}
+
+// A refused script leaves the target as it was: absent, or holding its old bytes.
+TEST_F(CliTest, RefusedScriptWritesNothing) {
+  dir_.Write("broken.scr", "*\r\nRed\rR\r\n");
+  dir_.Write("old.ntw", "old bytes");
+  for (const char* target : {"new.ntw", "old.ntw"}) {
+    SCOPED_TRACE(target);
+    const ProgramResult result = Run({"import", Path("broken.scr"), Path(target)});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("No LF after CR!!!! (well, this is better than a GP fault)"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("line 2"), std::string::npos) << result.err;
+  }
+  EXPECT_FALSE(dir_.Exists("new.ntw"));
+  EXPECT_EQ(dir_.Read("old.ntw"), "old bytes");
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    ++files;
+  }
+  EXPECT_EQ(files, 6) << "no temporary file left behind";
+}
+
+TEST_F(CliTest, ImportIntoAMissingFolderFails) {
+  const ProgramResult result = Run({"import", Path("zero.scr"), Path("no/such/folder/x.ntw")});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("cannot write"), std::string::npos) << result.err;
+}
+
+// [SECTION] dump
+
+TEST_F(CliTest, DumpPrintsTheNetworkAsJson) {
+  const ProgramResult result = Run({"dump", Path("two.ntw")});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "{\"nodes\": [\"P (L)\", \"Q (L)\"], \"types\": [{\"name\": \"L\", \"speed\": 100}], "
+            "\"links\": [{\"from\": 0, \"to\": 1, \"time\": 120, \"type\": 0}, "
+            "{\"from\": 1, \"to\": 0, \"time\": 120, \"type\": 0}]}\n");
+}
+
+TEST_F(CliTest, DumpListsEveryCellWithATimeOrAType) {
+  Network network;
+  network.AppendNode("Quote \" and \\ (A)");
+  network.AppendNode("Tab\there\x01 \xE9 (A)");
+  network.linkTime[0][1] = -7;  // a switched-off link
+  network.linkType[1][0] = 3;   // a type without a time
+  network.linkTime[1][1] = 0;
+  network.AppendType("A", 65535);
+  {
+    auto file = File::Open(Path("cells.ntw"), File::Mode::CreateWrite);
+    ASSERT_TRUE(file);
+    network.SaveToFile(*file);
+  }
+  const ProgramResult result = Run({"dump", Path("cells.ntw")});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "{\"nodes\": [\"Quote \\\" and \\\\ (A)\", \"Tab\\there\\u0001 \xC3\xA9 (A)\"], "
+            "\"types\": [{\"name\": \"A\", \"speed\": 65535}], "
+            "\"links\": [{\"from\": 0, \"to\": 1, \"time\": -7, \"type\": 0}, "
+            "{\"from\": 1, \"to\": 0, \"time\": -1, \"type\": 3}, "
+            "{\"from\": 1, \"to\": 1, \"time\": 0, \"type\": 0}]}\n");
+}
+
+TEST_F(CliTest, DumpOfAnEmptyNetwork) {
+  dir_.Write("empty.ntw", "");
+  const ProgramResult result = Run({"dump", Path("empty.ntw")});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "{\"nodes\": [], \"types\": [], \"links\": []}\n");
+}
+
+// [SECTION] section-time
+
+TEST_F(CliTest, SectionTimePrintsOneLinePerValue) {
+  const ProgramResult result = Run({"section-time", "-1", "0", "1", "10", "50", "100", "200",
+                                    "1000", "1640", "32767", "-32768"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "-1 58\n0 59\n1 60\n10 68\n50 105\n100 150\n200 240\n1000 962\n1640 1540\n"
+            "32767 29632\n-32768 -29513\n");
+}
+
+// [SECTION] Arguments and failures
+
+TEST_F(CliTest, HelpGoesToStdout) {
+  const ProgramResult result = Run({"--help"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.err, "");
+  for (const char* form : {"route NETWORK FROM TO [--distances]", "dump NETWORK",
+                           "import SCRIPT OUT", "section-time VALUE..."}) {
+    EXPECT_NE(result.out.find(form), std::string::npos) << form;
+  }
+}
+
+TEST_F(CliTest, WrongArgumentsExitWithTwoAndTheUsage) {
+  const std::string two = Path("two.ntw");
+  const std::vector<std::string> bad[] = {
+      {},
+      {"plan"},                            // no such command
+      {"route", two, "P"},                 // too few
+      {"route", two, "P", "Q", "R"},       // too many
+      {"route", two, "P", "Q", "--fast"},  // unknown option
+      {"dump"},                            // no network
+      {"dump", two, two},                  // two networks
+      {"import", Path("zero.scr")},        // no target
+      {"section-time"},                    // no value
+      {"section-time", "40000"},           // beyond 16 bits
+      {"section-time", "12", "1.5"},       // not whole
+      {"section-time", "abc"},             // not a number
+      {"section-time", ""},                // empty
+      {"--help", "route"},                 // help takes nothing
+  };
+  for (const auto& args : bad) {
+    std::string shown;
+    for (const std::string& arg : args) shown += "[" + arg + "] ";
+    SCOPED_TRACE(shown);
+    const ProgramResult result = Run(args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "") << "nothing on stdout, not even the values before a bad one";
+    EXPECT_NE(result.err.find("usage: linwerk-cli"), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(CliTest, UnreadableOrBadFilesExitWithOne) {
+  dir_.Write("negative.ntw", "\xFF\xFF\x00\x00"s);
+  dir_.Write("short.ntw", kTwoNodeFile.substr(0, 30));
+  dir_.Write("cut.ntw", kTwoNodeFile.substr(0, 50));
+  dir_.Write("cut.SCR", "*\r\nRed\r\n");
+  struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"dump", Path("missing.ntw")}, "cannot open"},
+      {{"dump", dir_.path().string()}, "folder"},
+      {{"dump", Path("negative.ntw")}, "byte 0: the node count -1 is negative"},
+      {{"dump", Path("short.ntw")}, "byte 0: the file has 30 bytes, too few for 2 nodes"},
+      {{"route", Path("cut.ntw"), "P", "Q"}, "byte 46: the file ends inside the name of node 1"},
+      {{"route", Path("cut.SCR"), "P", "Q"}, "the script ends"},
+      {{"import", Path("missing.scr"), Path("x.ntw")}, "cannot open"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const ProgramResult result = Run(c.args);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(c.args[1]), std::string::npos) << "names the file: " << result.err;
+  }
+}
+
+TEST_F(CliTest, FailedOutputExitsWithOne) {
+  const ProgramResult result = RunProgram(CliPath(), {"dump", Path("two.ntw")}, "/dev/full");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("cannot write the output"), std::string::npos) << result.err;
+}
+
+}  // namespace
