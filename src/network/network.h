@@ -19,7 +19,11 @@ class Network {
   static constexpr int maxNodes = 32765;
 
   Network();
-  // Reads a network file; throws InputError naming the problem and the byte offset.
+  // Reads a network file from its current position. Throws InputError naming the problem,
+  // with where() "byte N" at the item that is bad: a negative count, a node count beyond
+  // maxNodes or too large for the file's size, a bad string, a file that ends inside a node
+  // record or a string. Allocates only in proportion to the file's size (or, for a pipe, to
+  // what has arrived). Nodes start unsettled at distance 0; the flags are not computed.
   explicit Network(File& file);
 
   Network(const Network&) = delete;
@@ -38,7 +42,8 @@ class Network {
   // temporary nodes. Storage is kept, and the next AppendNode clears what the dropped node held.
   void DropLastNodes(int count);
 
-  // Writes the network file; throws std::runtime_error when a write fails.
+  // Writes the network file in large blocks; throws std::runtime_error when a write fails, or
+  // before writing anything when a name is longer than 99 characters or holds a NUL.
   void SaveToFile(File& file) const;
 
   // Lowest index whose name (type) or station name (node) equals the given text, or -1.
