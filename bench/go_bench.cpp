@@ -1,7 +1,10 @@
 // The whole "Go" at 1000 nodes in the headless backend: ShowRoute into the route planner
 // window's route list, with mainWindow set so that every progress-bar call is drawn into the
 // window's device context and recorded by the backend, and the wait cursor around it.
-//   go/ShowRoute/rail/1000   a fresh backend per press, so its records do not pile up
+//   go/PressGo/rail/1000     the route planner window (MainWindowProc) opened, the user's
+//                            click on "Go" (wait cursor, ShowRoute, time display), the window
+//                            closed; a fresh backend each time, so its records do not pile up
+//   go/ShowRoute/rail/1000   ShowRoute alone into the window's route list, fresh backend too
 //   go/FindRoute/rail/1000   the search alone without a window (baseline: what drawing and
 //                            listing add)
 
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "bench_networks.h"
+#include "network/current_network.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/main_window.h"
 #include "platform/services.h"
@@ -18,6 +22,8 @@
 #include "resources/templates.h"
 #include "route/route_listing.h"
 #include "route/route_search.h"
+#include "ui/app.h"
+#include "ui/main_window.h"
 
 namespace {
 
@@ -26,6 +32,30 @@ constexpr int kGoSize = 1000;
 // The window only holds the list; it handles no message itself.
 bool IgnoreMessages(Dialog&, const DialogMessage&) {
   return false;
+}
+
+void BM_PressGo(benchmark::State& state) {
+  currentNetwork = std::make_unique<Network>(MakeNetwork(NetworkShape::Rail, kGoSize));
+  const BenchQuery query = FarQuery(*currentNetwork);
+  fromNode = query.fromNode;
+  toNode = query.toNode;
+  std::string shownTime;
+  size_t drawCalls = 0;
+  for (auto _ : state) {
+    HeadlessBackend backend;
+    const ScopedBackend installed(backend);
+    backend.ExpectDialog("MainWindow", [&shownTime](Dialog& window) {
+      window.UserClick(kGoButton);
+      shownTime = GetDlgItemText(window, kTimeDisplay, 100);
+      window.UserClose();
+    });
+    DialogBox(appInstance, kMainWindowTemplate, nullptr, MainWindowProc);
+    drawCalls = backend.drawCalls().size();
+  }
+  mainWindow = nullptr;
+  currentNetwork.reset();
+  if (shownTime.empty()) state.SkipWithError("the window showed no time");
+  state.counters["drawCalls"] = static_cast<double>(drawCalls);
 }
 
 void BM_ShowRoute(benchmark::State& state) {
@@ -65,6 +95,8 @@ void BM_FindRoute(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   const std::string suffix = "/rail/" + std::to_string(kGoSize);
+  benchmark::RegisterBenchmark(("go/PressGo" + suffix).c_str(), BM_PressGo)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark(("go/ShowRoute" + suffix).c_str(), BM_ShowRoute)
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark(("go/FindRoute" + suffix).c_str(), BM_FindRoute)

@@ -142,16 +142,20 @@ class Report:
         return lines
 
     def go_table(self):
-        show, find = "go/ShowRoute/rail/1000", "go/FindRoute/rail/1000"
-        if show not in self.runs:
+        press, show = "go/PressGo/rail/1000", "go/ShowRoute/rail/1000"
+        find = "go/FindRoute/rail/1000"
+        if press not in self.runs and show not in self.runs:
             return []
-        return ["| case | time | progress-bar calls recorded | names listed |",
-                "|---|---:|---:|---:|",
-                f"| Go: ShowRoute, headless, 1000 rail nodes | {show_time(self.time(show))} | "
-                f"{self.counter(show, 'drawCalls') or 0:.0f} | "
-                f"{self.counter(show, 'listed') or 0:.0f} |",
-                f"| FindRoute alone, no window | {show_time(self.time(find))} | - | - |",
-                f"| ratio | {show_ratio(self.ratio(show, find))} | | |"]
+        lines = ["| case (1000 rail nodes) | time | progress-bar calls recorded | / FindRoute alone |",
+                 "|---|---:|---:|---:|"]
+        for name, text in ((press, "Go pressed in the route planner window (headless)"),
+                           (show, "ShowRoute into the route list (headless)"),
+                           (find, "FindRoute alone, no window")):
+            calls = self.counter(name, "drawCalls")
+            lines.append(f"| {text} | {show_time(self.time(name))} | "
+                         f"{'-' if calls is None else f'{calls:.0f}'} | "
+                         f"{show_ratio(self.ratio(name, find))} |")
+        return lines
 
     def memory_table(self):
         lines = ["| nodes | two matrices | peak after load | peak after route and save "
