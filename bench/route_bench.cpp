@@ -157,6 +157,14 @@ void BM_LiteralScan(benchmark::State& state, NetworkShape shape, int size) {
     benchmark::DoNotOptimize(route.data());
   }
   route.resize(static_cast<size_t>(length));
+  const Network& network = *subject.network;
+  for (int i = 0; i < network.nodeCount; ++i) {
+    const int16_t distance = network.searchSettled[i] != 0 ? network.searchDistance[i] : -1;
+    if (distance != subject.expected.distance[i]) {
+      state.SkipWithError("FindRoute's distances differ from the literal scan's");
+      return;
+    }
+  }
   if (route != subject.expected.route) {
     state.SkipWithError("FindRoute's route differs from the literal scan's");
   }
