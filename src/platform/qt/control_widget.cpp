@@ -1,0 +1,385 @@
+#include "platform/qt/control_widget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
+#include <cassert>
+
+#include "platform/qt/qt_text.h"
+#include "platform/qt/shown_items.h"
+#include "platform/qt/user_action.h"
+
+// Sections: helpers; buttons; edit; statics and frames; list box; combo box; creation.
+
+namespace {
+
+// --- Helpers -------------------------------------------------------------------------------
+
+Qt::FocusPolicy FocusFor(const ControlState& control) {
+  // Tab skips a control without a tab stop, but a click still focuses it.
+  return control.Has(kTabStop) ? Qt::StrongFocus : Qt::ClickFocus;
+}
+
+Qt::ScrollBarPolicy VerticalScrollBarFor(const ControlState& control) {
+  if (control.Has(kVScrollAlways)) return Qt::ScrollBarAlwaysOn;
+  if (control.Has(kVScroll)) return Qt::ScrollBarAsNeeded;
+  return Qt::ScrollBarAlwaysOff;
+}
+
+Qt::Alignment AlignmentFor(TextAlign align) {
+  switch (align) {
+    case TextAlign::Right:
+      return Qt::AlignRight | Qt::AlignTop;
+    case TextAlign::Center:
+      return Qt::AlignHCenter | Qt::AlignTop;
+    case TextAlign::Left:
+      break;
+  }
+  return Qt::AlignLeft | Qt::AlignTop;
+}
+
+// The base of every control widget: the dialog it reports to and the state it mirrors. The
+// state lives in the Dialog for as long as the widget does.
+template <class Widget>
+class Control : public Widget, public ControlWidget {
+ public:
+  Control(Dialog& dialog, const ControlState& state, QWidget* parent)
+      : Widget(parent), dialog_(dialog), state_(state) {
+    this->setObjectName(ControlObjectName(state.id()));
+  }
+
+  QWidget* widget() override { return this; }
+
+ protected:
+  // Runs the user's action on the dialog, then shows what the rules made of it.
+  template <class Action>
+  void UserAction(Action&& action) {
+    DeliverUserAction([&] { action(dialog_, state_.id()); });
+    Show(state_);
+  }
+
+  const ControlState& state() const { return state_; }
+
+ private:
+  Dialog& dialog_;
+  const ControlState& state_;
+};
+
+// --- Buttons -------------------------------------------------------------------------------
+
+class PushButtonControl final : public Control<QPushButton> {
+ public:
+  PushButtonControl(Dialog& dialog, const ControlState& state, QWidget* parent)
+      : Control(dialog, state, parent) {
+    // Enter goes to the dialog, which sends the default button's id; Qt must not click the
+    // focused button on its own.
+    setAutoDefault(false);
+    setDefault(state.kind() == ControlKind::DefPushButton);
+    setFocusPolicy(FocusFor(state));
+    connect(this, &QPushButton::clicked, this,
+            [this] { UserAction([](Dialog& d, int id) { d.UserClick(id); }); });
+  }
+
+  void Show(const ControlState& control) override {
+    setText(ToQString(control.text));
+    setEnabled(control.enabled);
+  }
+};
+
+// The mark changes only through the dialog: a click toggles it in the control's state, and the
+// widget shows that state.
+class CheckBoxControl final : public Control<QCheckBox> {
+ public:
+  CheckBoxControl(Dialog& dialog, const ControlState& state, QWidget* parent)
+      : Control(dialog, state, parent) {
+    setFocusPolicy(FocusFor(state));
+    connect(this, &QCheckBox::clicked, this,
+            [this] { UserAction([](Dialog& d, int id) { d.UserClick(id); }); });
+  }
+
+  void Show(const ControlState& control) override {
+    const QSignalBlocker quiet(this);
+    setText(ToQString(control.text));
+    setChecked(control.checked);
+    setEnabled(control.enabled);
+  }
+
+ protected:
+  void nextCheckState() override {}
+};
+
+// --- Edit ----------------------------------------------------------------------------------
+
+// QLineEdit's own margin on each side of its contents rectangle.
+constexpr int kLineEditHorizontalMargin = 2;
+
+class EditControl final : public Control<QLineEdit> {
+ public:
+  EditControl(Dialog& dialog, const ControlState& state, QWidget* parent)
+      : Control(dialog, state, parent) {
+    setFrame(state.Has(kBorder));
+    setFocusPolicy(FocusFor(state));
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+      UserAction([&text](Dialog& d, int id) { d.UserEditText(id, FromQString(text)); });
+    });
+  }
+
+  // The program may rewrite the text while the user types (a number field writes back what it
+  // read); the cursor stays where the user is typing.
+  void Show(const ControlState& control) override {
+    const QString wanted = ToQString(control.text);
+    if (text() != wanted) {
+      const QSignalBlocker quiet(this);
+      const int cursor = cursorPosition();
+      setText(wanted);
+      setCursorPosition(std::min(cursor, static_cast<int>(wanted.size())));
+    }
+    setEnabled(control.enabled);
+  }
+
+  // The test QLineEdit makes before it scrolls: the text's width, one pixel for the cursor
+  // and the font's overhangs within the contents rectangle less the edit's margins.
+  bool Fits(std::string_view candidate) const override {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                               .marginsRemoved(textMargins());
+    const QFontMetrics metrics(font());
+    const int needed = metrics.horizontalAdvance(ToQString(candidate)) + 1 +
+                       std::max(0, -metrics.minLeftBearing()) +
+                       std::max(0, -metrics.minRightBearing());
+    return needed <= contents.width() - 2 * kLineEditHorizontalMargin;
+  }
+};
+
+// --- Statics and frames --------------------------------------------------------------------
+
+class StaticControl final : public Control<QLabel> {
+ public:
+  StaticControl(Dialog& dialog, const ControlState& state, QWidget* parent)
+      : Control(dialog, state, parent) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(AlignmentFor(state.source->align));
+  }
+
+  void Show(const ControlState& control) override {
+    setText(ToQString(control.text));
+    setEnabled(control.enabled);
+  }
+};
+
+// A rectangle filled with the colour frames are drawn in (black by default); it lies behind
+// the controls placed on it.
+class FrameRectControl final : public Control<QFrame> {
+ public:
+  FrameRectControl(Dialog& dialog, const ControlState& state, QWidget* parent)
+      : Control(dialog, state, parent) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::WindowText));
+    setPalette(colours);
+    setAutoFillBackground(true);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+  void Show(const ControlState& control) override { setEnabled(control.enabled); }
+};
+
+// A frame with a title drawn behind the controls it surrounds; it holds none of them.
+class GroupBoxControl final : public Control<QGroupBox> {
+ public:
+  GroupBoxControl(Dialog& dialog, const ControlState& state, QWidget* parent)
+      : Control(dialog, state, parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+  void Show(const ControlState& control) override {
+    setTitle(ToQString(control.text));
+    setEnabled(control.enabled);
+  }
+};
+
+// --- List box ------------------------------------------------------------------------------
+
+class ListBoxControl final : public Control<QListWidget> {
+ public:
+  ListBoxControl(Dialog& dialog, const ControlState& state, QWidget* parent)
+      : Control(dialog, state, parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setVerticalScrollBarPolicy(VerticalScrollBarFor(state));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (!state.Has(kBorder)) setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(FocusFor(state));
+    // Program writes are made with signals blocked, so this fires for the user only.
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
+  }
+
+  void Show(const ControlState& control) override {
+    const QSignalBlocker quiet(this);
+    items_.Update(
+        control.items,
+        [this](int position, const std::string& text) { insertItem(position, ToQString(text)); },
+        [this](const std::vector<std::string>& items) {
+          clear();
+          QStringList texts;
+          texts.reserve(static_cast<qsizetype>(items.size()));
+          for (const std::string& item : items) texts.append(ToQString(item));
+          addItems(texts);
+        });
+    if (control.selection < 0) {
+      selectionModel()->clear();
+    } else if (currentRow() != control.selection || !item(control.selection)->isSelected()) {
+      setCurrentRow(control.selection, QItemSelectionModel::ClearAndSelect);
+      scrollToItem(item(control.selection));
+    }
+    setEnabled(control.enabled);
+  }
+
+ protected:
+  // Clicking the entry that is already selected is a choice too.
+  void mousePressEvent(QMouseEvent* event) override {
+    userChoseDuringPress_ = false;
+    QListWidget::mousePressEvent(event);
+    if (userChoseDuringPress_ || event->button() != Qt::LeftButton) return;
+    const int row = indexAt(event->position().toPoint()).row();
+    if (row >= 0 && row == state().selection) Choose(row);
+  }
+
+ private:
+  void SelectionChanged() {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    const int row = selected.isEmpty() ? -1 : this->row(selected.first());
+    // A single-selection list cannot be emptied by the user; showing the state again puts
+    // the selection back.
+    if (row < 0 || row == state().selection) {
+      Show(state());
+      return;
+    }
+    userChoseDuringPress_ = true;
+    Choose(row);
+  }
+
+  void Choose(int row) {
+    UserAction([row](Dialog& d, int id) { d.UserSelect(id, row); });
+  }
+
+  ShownItems items_;
+  bool userChoseDuringPress_ = false;
+};
+
+// --- Combo box -----------------------------------------------------------------------------
+
+// Always a drop-down list. The template's height is that of the control with its list dropped
+// down; the closed control is as high as the style makes it.
+class ComboBoxControl final : public Control<QComboBox> {
+ public:
+  ComboBoxControl(Dialog& dialog, const ControlState& state, QWidget* parent)
+      : Control(dialog, state, parent) {
+    setEditable(false);
+    setFocusPolicy(FocusFor(state));
+    view()->setVerticalScrollBarPolicy(VerticalScrollBarFor(state));
+    // activated is the user's choice, also of the entry already shown.
+    connect(this, &QComboBox::activated, this, [this](int index) {
+      if (index < 0 || index >= static_cast<int>(this->state().items.size())) return;
+      UserAction([index](Dialog& d, int id) { d.UserSelect(id, index); });
+    });
+  }
+
+  void Place(const QRect& dropped) {
+    const int closedHeight = std::min(sizeHint().height(), dropped.height());
+    setGeometry(dropped.x(), dropped.y(), dropped.width(), closedHeight);
+    const int entryHeight = QFontMetrics(font()).height() + 2;
+    setMaxVisibleItems(std::max(1, (dropped.height() - closedHeight) / entryHeight));
+  }
+
+  void Show(const ControlState& control) override {
+    const QSignalBlocker quiet(this);
+    items_.Update(
+        control.items,
+        [this](int position, const std::string& text) { insertItem(position, ToQString(text)); },
+        [this](const std::vector<std::string>& items) {
+          clear();
+          QStringList texts;
+          texts.reserve(static_cast<qsizetype>(items.size()));
+          for (const std::string& item : items) texts.append(ToQString(item));
+          addItems(texts);
+        });
+    setCurrentIndex(control.selection);
+    setEnabled(control.enabled);
+  }
+
+ private:
+  ShownItems items_;
+};
+
+// --- Creation ------------------------------------------------------------------------------
+
+template <class Widget>
+ControlWidget* Make(Dialog& dialog, const ControlState& control, QWidget* parent) {
+  return new Widget(dialog, control, parent);
+}
+
+}  // namespace
+
+QString ControlObjectName(int id) {
+  return QStringLiteral("control-%1").arg(id);
+}
+
+ControlWidget* CreateControlWidget(Dialog& dialog, const ControlState& control,
+                                   const DialogFontUnits& units, QWidget* parent) {
+  ControlWidget* made = nullptr;
+  switch (control.kind()) {
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton:
+      made = Make<PushButtonControl>(dialog, control, parent);
+      break;
+    case ControlKind::AutoCheckBox:
+      made = Make<CheckBoxControl>(dialog, control, parent);
+      break;
+    case ControlKind::Edit:
+      made = Make<EditControl>(dialog, control, parent);
+      break;
+    case ControlKind::Static:
+      made = Make<StaticControl>(dialog, control, parent);
+      break;
+    case ControlKind::FrameRect:
+      made = Make<FrameRectControl>(dialog, control, parent);
+      break;
+    case ControlKind::GroupBox:
+      made = Make<GroupBoxControl>(dialog, control, parent);
+      break;
+    case ControlKind::ListBox:
+      made = Make<ListBoxControl>(dialog, control, parent);
+      break;
+    case ControlKind::ComboBox:
+      made = Make<ComboBoxControl>(dialog, control, parent);
+      break;
+  }
+  assert(made != nullptr && "every control kind has a widget");
+  QWidget* widget = made->widget();
+  const QRect area = units.Layout(*control.source);
+  if (auto* combo = dynamic_cast<ComboBoxControl*>(made)) {
+    combo->Place(area);
+  } else {
+    widget->setGeometry(area);
+  }
+  // Panels lie behind the controls drawn on them, whatever their place in the template.
+  if (control.kind() == ControlKind::FrameRect || control.kind() == ControlKind::GroupBox) {
+    widget->setFocusPolicy(Qt::NoFocus);
+    widget->lower();
+  }
+  made->Show(control);
+  return made;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+#include "platform/dialog.h"
+#include "platform/qt/qt_dialog_units.h"
+
+class QWidget;
+
+// The widget of one control. It shows the control's state as the Dialog keeps it and hands the
+// user's actions to the Dialog, whose rules decide what they do; after each action it shows the
+// state again, so the widget never keeps a change the rules refused.
+class ControlWidget {
+ public:
+  virtual ~ControlWidget() = default;
+  virtual QWidget* widget() = 0;
+  // Mirrors `control` without reporting anything to the program.
+  virtual void Show(const ControlState& control) = 0;
+  // Edits: whether `text` (Windows-1252) shows in full without scrolling.
+  virtual bool Fits(std::string_view) const { return true; }
+};
+
+// Creates the widget of `control` on `parent`, placed from its template in `units` and showing
+// its current state. Qt's parent owns the widget; its object name is ControlObjectName(id).
+ControlWidget* CreateControlWidget(Dialog& dialog, const ControlState& control,
+                                   const DialogFontUnits& units, QWidget* parent);
+
+QString ControlObjectName(int id);  // "control-<id>"

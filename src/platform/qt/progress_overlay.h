@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "platform/device_context.h"
+
+// What the program draws into a dialog outside a paint (the route search's progress bar).
+// Qt draws only when it paints, so the overlay, a transparent widget over the whole client
+// area, keeps every rectangle drawn and paints them over the controls. The drawing stays until
+// the window system has the window drawn afresh (shown, uncovered, resized): its WM_PAINT calls
+// BeginPaint, which erases it. Controls repainting themselves leave it alone.
+//
+// A long search draws a thousand bars in a row; each is recorded at once, but the screen is
+// brought up to date at most once per repaint interval and when the drawing ends.
+class ProgressOverlay final : public QWidget {
+ public:
+  static constexpr int kRepaintIntervalMs = 30;
+
+  explicit ProgressOverlay(QWidget* dialog);
+
+  // Fills `area` with `colour` over whatever was drawn there before.
+  void Fill(const QRect& area, const QColor& colour);
+  enum class FlushWhen { Due, Now };
+  // Paints what was drawn since the last flush: Due waits for the repaint interval.
+  void Flush(FlushWhen when);
+  // The window was drawn afresh: everything drawn outside a paint is gone.
+  void Erase();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  struct FilledArea {
+    QRegion area;
+    QColor colour;
+  };
+  std::vector<FilledArea> filled_;  // later areas lie over earlier ones; none overlap
+  QRegion pending_;                 // drawn but not yet on screen
+  QElapsedTimer sinceRepaint_;
+};
+
+// A device context on a dialog's overlay. The default brush is white and the default pen
+// draws a one-pixel black outline; the stock objects replace them.
+class OverlayDeviceContext final : public DeviceContext {
+ public:
+  explicit OverlayDeviceContext(ProgressOverlay* overlay);  // null: draws nothing
+  ~OverlayDeviceContext() override;
+  OverlayDeviceContext(const OverlayDeviceContext&) = delete;
+  OverlayDeviceContext& operator=(const OverlayDeviceContext&) = delete;
+
+  void SelectObject(StockObject object) override;
+  void Rectangle(int left, int top, int right, int bottom) override;
+
+ private:
+  QPointer<ProgressOverlay> overlay_;
+  QColor brush_ = Qt::white;
+  bool outline_ = true;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// A modal message box with the buttons and icon of `style` (MB_OK, MB_ICONEXCLAMATION, ...),
+// owned by `owner` or by no window. Returns the id of the button pressed (IDOK, ...).
+int RunMessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style);
