@@ -1,0 +1,62 @@
+#pragma once
+
+#include <bit>
+#include <cassert>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A priority queue of nodes for keys below 2^15, as the search's times are: one list per key,
+// and a bitmap of the keys whose list is not empty, so a push is O(1) and finding the next key
+// costs one pass over the bitmap in all for keys that only grow (Dijkstra's). A node may wait
+// under several keys; the caller skips the outdated ones.
+class BucketQueue {
+ public:
+  static constexpr int32_t kKeyLimit = 1 << 15;
+
+  // Room for `expectedPushes` entries before the entry storage grows.
+  explicit BucketQueue(int expectedPushes)
+      : heads_(std::make_unique_for_overwrite<int32_t[]>(kKeyLimit)), occupied_(kKeyLimit / 64, 0) {
+    entries_.reserve(static_cast<size_t>(expectedPushes));
+  }
+
+  bool empty() const { return size_ == 0; }
+
+  void Push(int32_t key, int32_t node) {
+    assert(key >= cursor_ && key < kKeyLimit && "key out of order or too large");
+    uint64_t& word = occupied_[key >> 6];
+    const uint64_t bit = uint64_t{1} << (key & 63);
+    entries_.push_back({node, (word & bit) != 0 ? heads_[key] : -1});
+    heads_[key] = static_cast<int32_t>(entries_.size() - 1);
+    word |= bit;
+    ++size_;
+  }
+
+  // Takes out a node with the smallest key.
+  int32_t Pop() {
+    assert(size_ > 0 && "pop from an empty queue");
+    int word = cursor_ >> 6;
+    uint64_t bits = occupied_[word] & (~uint64_t{0} << (cursor_ & 63));
+    while (bits == 0) bits = occupied_[++word];
+    cursor_ = word * 64 + std::countr_zero(bits);
+    const Entry entry = entries_[heads_[cursor_]];
+    heads_[cursor_] = entry.next;
+    if (entry.next < 0) occupied_[word] &= ~(uint64_t{1} << (cursor_ & 63));
+    --size_;
+    return entry.node;
+  }
+
+ private:
+  struct Entry {
+    int32_t node;
+    int32_t next;  // the entry pushed before it under the same key, or -1
+  };
+
+  // Per key whose bit is set: the entry pushed last under it. Left unset otherwise, so that a
+  // search does not pay for clearing all of it.
+  std::unique_ptr<int32_t[]> heads_;
+  std::vector<uint64_t> occupied_;  // bit per key: its list is not empty
+  std::vector<Entry> entries_;
+  int32_t cursor_ = 0;  // no key below it is waiting
+  int size_ = 0;
+};

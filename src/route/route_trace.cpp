@@ -1,0 +1,103 @@
+#include "route/route_trace.h"
+
+#include <cassert>
+#include <cstdint>
+#include <vector>
+
+#include "network/network.h"
+#include "route/route_search.h"
+
+namespace {
+
+bool IsPredecessor(const Network& network, int k, int c) {
+  if (network.searchSettled[k] == 0) return false;
+  const int32_t t = network.linkTime[k][c];
+  return t >= 0 && int32_t{network.searchDistance[k]} + t == int32_t{network.searchDistance[c]};
+}
+
+// The lowest-index predecessor of c from index `from` on that was never tried, or -1.
+int NextUntriedPredecessor(const Network& network, int c, int from,
+                           const std::vector<uint8_t>& tried) {
+  for (int k = from; k < network.nodeCount; ++k) {
+    if (tried[k] == 0 && IsPredecessor(network, k, c)) return k;
+  }
+  return -1;
+}
+
+// The route's last node: the lowest-index node with a zero link to the end node and at least
+// one predecessor, or -1.
+int FindLastNode(const Network& network, int endNode,
+                 const std::vector<int16_t>& lowestPredecessor) {
+  for (int j = 0; j < network.nodeCount; ++j) {
+    if (network.linkTime[j][endNode] == 0 && lowestPredecessor[j] >= 0) return j;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void TraceRouteWithPredecessors(const Network& network, int16_t startNode, int16_t endNode,
+                                const std::vector<int16_t>& lowestPredecessor,
+                                std::vector<int16_t>& route, int16_t& routeLength) {
+  const int m = network.nodeCount;
+  assert(static_cast<int>(lowestPredecessor.size()) >= m && "predecessor table too short");
+  if (static_cast<int>(route.size()) < m) route.resize(m);
+  routeLength = 0;
+
+  const int last = FindLastNode(network, endNode, lowestPredecessor);
+  if (last < 0) return;
+
+  // A depth-first walk from the last node back to the start node. route[0 .. depth-1] is the
+  // path walked so far; resume[d] is where the search for route[d]'s next predecessor goes on.
+  // Predecessors are tried in ascending index, and a dead end steps back to try the previous
+  // node's next predecessor. A node tried once is never tried again, so every node's column is
+  // scanned at most once in all and the walk costs O(m^2) at worst.
+  std::vector<uint8_t> tried(m, 0);
+  std::vector<int> resume(m, 0);
+  route[0] = static_cast<int16_t>(last);
+  tried[last] = 1;
+  int depth = 1;
+  while (depth > 0) {
+    const int c = route[depth - 1];
+    if (c == startNode) {
+      routeLength = static_cast<int16_t>(depth - 1);
+      return;
+    }
+    int k = -1;
+    if (resume[depth - 1] == 0) {
+      // The common case needs no column scan: the lowest predecessor, unless it was tried.
+      k = lowestPredecessor[c];
+      if (k >= 0 && tried[k] != 0) k = NextUntriedPredecessor(network, c, k + 1, tried);
+    } else {
+      k = NextUntriedPredecessor(network, c, resume[depth - 1], tried);
+    }
+    if (k < 0) {
+      --depth;  // dead end: step back
+      continue;
+    }
+    resume[depth - 1] = k + 1;
+    tried[k] = 1;
+    route[depth] = static_cast<int16_t>(k);
+    resume[depth] = 0;
+    ++depth;
+  }
+}
+
+void TraceRoute(const Network& network, int16_t startNode, int16_t endNode,
+                std::vector<int16_t>& route, int16_t& routeLength) {
+  // The lowest predecessor of every node, from one pass over the rows of the settled nodes.
+  const int m = network.nodeCount;
+  std::vector<int16_t> lowestPredecessor(m, -1);
+  for (int k = 0; k < m; ++k) {
+    if (network.searchSettled[k] == 0) continue;
+    const int16_t* row = network.linkTime[k];
+    const int32_t distance = network.searchDistance[k];
+    for (int c = 0; c < m; ++c) {
+      if (lowestPredecessor[c] < 0 && row[c] >= 0 &&
+          distance + row[c] == int32_t{network.searchDistance[c]}) {
+        lowestPredecessor[c] = static_cast<int16_t>(k);
+      }
+    }
+  }
+  TraceRouteWithPredecessors(network, startNode, endNode, lowestPredecessor, route, routeLength);
+}

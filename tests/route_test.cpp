@@ -1,0 +1,692 @@
+// The route search, its trace-back and the progress bar.
+// Sections: fixtures; worked examples and faults; edge cases; the progress bar; the comparison
+// with the step-by-step search on random networks.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "network/name_compare.h"
+#include "network/network.h"
+#include "network/node_names.h"
+#include "platform/backend.h"
+#include "platform/device_context.h"
+#include "platform/dialog.h"
+#include "platform/main_window.h"
+#include "route/route_search.h"
+#include "support/literal_route.h"
+#include "support/network_compare.h"
+#include "support/random_network.h"
+
+namespace {
+
+// --- Fixtures ------------------------------------------------------------------------------
+
+enum class Direction { OneWay, BothWays };
+
+struct Link {
+  int from;
+  int to;
+  int16_t time;
+  Direction direction = Direction::BothWays;
+};
+
+Network MakeNetwork(std::initializer_list<const char*> names, std::initializer_list<Link> links) {
+  Network network;
+  for (const char* name : names) network.AppendNode(name);
+  for (const Link& link : links) {
+    network.linkTime[link.from][link.to] = link.time;
+    if (link.direction == Direction::BothWays) network.linkTime[link.to][link.from] = link.time;
+  }
+  return network;
+}
+
+struct Outcome {
+  std::vector<int16_t> route;  // as stored: last node first, then the temporary start node
+  int16_t routeLength = -7;    // -7: never written
+};
+
+Outcome Search(Network& network, int16_t fromNode, int16_t toNode) {
+  Outcome outcome;
+  FindRoute(network, fromNode, toNode, outcome.route, outcome.routeLength);
+  return outcome;
+}
+
+// The route in travel order, without the temporary start node.
+std::vector<int16_t> TravelOrder(const Outcome& outcome) {
+  std::vector<int16_t> nodes;
+  for (int i = outcome.routeLength - 1; i >= 0; --i) nodes.push_back(outcome.route[i]);
+  return nodes;
+}
+
+// What a small script makes: Mill - X on the Red line (330 s), P - X - D on the Blue line (150 s
+// each), and changes of 0 s both ways between the two X nodes.
+Network ZeroChangeNetwork() {
+  return MakeNetwork({"Mill (Red)", "X (Red)", "P (Blue)", "X (Blue)", "D (Blue)"},
+                     {{0, 1, 330}, {2, 3, 150}, {3, 4, 150}, {1, 3, 0}});
+}
+
+// Records what is drawn into a device context.
+struct DrawCall {
+  enum Kind { Select, Fill } kind;
+  StockObject object = NULL_PEN;
+  int left = 0, top = 0, right = 0, bottom = 0;
+
+  bool operator==(const DrawCall&) const = default;
+};
+
+void PrintTo(const DrawCall& call, std::ostream* out) {
+  if (call.kind == DrawCall::Select) {
+    *out << "select " << static_cast<int>(call.object);
+    return;
+  }
+  *out << "fill (" << call.left << ", " << call.top << ") to (" << call.right << ", " << call.bottom
+       << ")";
+}
+
+DrawCall Selected(StockObject object) {
+  return {DrawCall::Select, object};
+}
+DrawCall Filled(int left, int top, int right, int bottom) {
+  return {DrawCall::Fill, NULL_PEN, left, top, right, bottom};
+}
+
+class RecordingContext final : public DeviceContext {
+ public:
+  explicit RecordingContext(std::vector<DrawCall>& calls, int& released)
+      : calls_(calls), released_(released) {}
+  ~RecordingContext() override { ++released_; }
+  void SelectObject(StockObject object) override { calls_.push_back(Selected(object)); }
+  void Rectangle(int left, int top, int right, int bottom) override {
+    calls_.push_back(Filled(left, top, right, bottom));
+  }
+
+ private:
+  std::vector<DrawCall>& calls_;
+  int& released_;
+};
+
+// A backend whose windows have a fixed client size and record what is drawn into them.
+class DrawingBackend final : public Backend {
+ public:
+  DrawingBackend(int width, int height) : client_{0, 0, width, height} {}
+
+  void RunModal(Dialog&) override {}
+  int ShowMessageBox(Dialog*, std::string_view, std::string_view, unsigned) override {
+    return IDOK;
+  }
+  void Beep(unsigned) override {}
+  void ShowCursor(CursorId) override {}
+  bool ChooseFile(FileDialogKind, OpenFileName&) override { return false; }
+  std::unique_ptr<DeviceContext> CreateDeviceContext(Dialog&) override {
+    ++contexts;
+    return std::make_unique<RecordingContext>(calls, released);
+  }
+  Rect ClientRect(Dialog&) override { return client_; }
+  void Repaint(Dialog&) override {}
+  [[noreturn]] void Fatal(std::string_view) override { std::abort(); }
+
+  std::vector<DrawCall> calls;
+  int contexts = 0;
+  int released = 0;
+
+ private:
+  Rect client_;
+};
+
+bool NoProc(Dialog&, const DialogMessage&) {
+  return false;
+}
+
+constexpr DialogTemplate kWindowTemplate{"Window", "Window", 0, 0, 200, 100, kCaption, {}};
+
+// Makes a window with the given client size the main window for the lifetime of the fixture.
+class MainWindowFixture {
+ public:
+  MainWindowFixture(int width, int height)
+      : backend(width, height), scoped_(backend), window_(kWindowTemplate, NoProc, nullptr) {
+    previous_ = mainWindow;
+    mainWindow = &window_;
+  }
+  ~MainWindowFixture() { mainWindow = previous_; }
+
+  DrawingBackend backend;
+
+ private:
+  ScopedBackend scoped_;
+  Dialog window_;
+  Dialog* previous_ = nullptr;
+};
+
+// --- Worked examples and faults ------------------------------------------------------------
+
+TEST(FindRoute, WorkedExampleAcrossTwoLines) {
+  Network network = MakeNetwork({"Ash (Red)", "Elm (Red)", "Elm (Blue)", "Oak (Blue)"},
+                                {{0, 1, 100}, {1, 2, 30}, {2, 3, 200}});
+  const Outcome outcome = Search(network, 0, 3);
+
+  EXPECT_EQ(outcome.routeLength, 4);
+  ASSERT_GE(outcome.route.size(), 5u);
+  EXPECT_EQ(std::vector<int16_t>(outcome.route.begin(), outcome.route.begin() + 5),
+            (std::vector<int16_t>{3, 2, 1, 0, 4}));
+  EXPECT_EQ(
+      std::vector<int16_t>(network.searchDistance.begin(), network.searchDistance.begin() + 4),
+      (std::vector<int16_t>{0, 100, 130, 330}));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(network.searchSettled[i], 1) << "node " << i;
+}
+
+TEST(FindRoute, RouteEndsAtDestinationsLowestReachedNodeNotTheQuickest) {
+  Network network = MakeNetwork({"Ash (Red)", "Oak (Red)", "Ash (Blue)", "Oak (Blue)"},
+                                {{0, 1, 400}, {2, 3, 100}, {0, 2, 60}, {1, 3, 60}});
+  const Outcome outcome = Search(network, 0, 1);
+
+  EXPECT_EQ(TravelOrder(outcome), (std::vector<int16_t>{2, 3, 1}));
+  EXPECT_EQ(outcome.route[outcome.routeLength], 4) << "the walk ends at the temporary start";
+  EXPECT_EQ(network.searchDistance[0], 0);
+  EXPECT_EQ(network.searchDistance[2], 0);
+  EXPECT_EQ(network.searchDistance[3], 100);
+  EXPECT_EQ(network.searchDistance[1], 160);
+}
+
+TEST(FindRoute, StepsBackWhereTheLowestPredecessorIsADeadEnd) {
+  // From P: X (Red) is reached through X (Blue) at no cost, so it is X (Blue)'s lowest
+  // predecessor, but its own only predecessor is X (Blue) again.
+  Network network = ZeroChangeNetwork();
+  const Outcome outcome = Search(network, 2, 4);
+  EXPECT_EQ(TravelOrder(outcome), (std::vector<int16_t>{2, 3, 4}));
+  EXPECT_EQ(network.searchDistance[4], 300);
+
+  // The walk without stepping back gives up here: the fixture shows the fault.
+  Network literal = ZeroChangeNetwork();
+  std::vector<int16_t> route;
+  int16_t routeLength = -1;
+  LiteralFindRoute(literal, 2, 4, route, routeLength);
+  EXPECT_EQ(routeLength, 0);
+}
+
+TEST(FindRoute, LowerIndexPredecessorWinsOverTheOneSettledFirst) {
+  // D is reached in 15 s both through P (settled first, at 5 s) and through Q (at 10 s).
+  Network network =
+      MakeNetwork({"S (a)", "Q (a)", "P (a)", "D (a)"}, {{0, 2, 5, Direction::OneWay},
+                                                         {0, 1, 10, Direction::OneWay},
+                                                         {2, 3, 10, Direction::OneWay},
+                                                         {1, 3, 5, Direction::OneWay}});
+  EXPECT_EQ(TravelOrder(Search(network, 0, 3)), (std::vector<int16_t>{0, 1, 3}));
+}
+
+TEST(FindRoute, StaleDistancesOfUnsettledNodesAreNoPredecessors) {
+  // Node 0 was reached by an earlier search (distance 0) and cannot be reached from A; its
+  // stale distance plus its link to C equals C's distance now.
+  Network network =
+      MakeNetwork({"Z (a)", "A (a)", "B (a)", "C (a)"},
+                  {{0, 3, 200, Direction::OneWay}, {1, 2, 100, Direction::OneWay}, {2, 3, 100}});
+  Search(network, 0, 3);
+  ASSERT_EQ(network.searchDistance[0], 0);
+
+  const Outcome outcome = Search(network, 1, 3);
+  EXPECT_EQ(TravelOrder(outcome), (std::vector<int16_t>{1, 2, 3}));
+  EXPECT_EQ(network.searchSettled[0], 0);
+  EXPECT_EQ(network.searchDistance[0], 0) << "an unsettled node keeps its earlier distance";
+}
+
+TEST(TraceRoute, WalksBackOverTheTimesOfTheSettledNodes) {
+  // Networks as the search leaves them before it drops its temporary nodes: "Start" and "End"
+  // last, with the zero links into the start station and out of the destination station.
+  struct {
+    const char* name;
+    Network network;
+    std::vector<int> startStation, destinationStation;
+    std::vector<int16_t> distances, settled;
+    std::vector<int16_t> route;  // as stored, the temporary start node last
+  } cases[] = {
+      {"a dead end at the lowest predecessor",
+       ZeroChangeNetwork(),
+       {2},
+       {4},
+       {480, 150, 0, 150, 300, 0, 300},
+       {1, 1, 1, 1, 1, 1, 1},
+       {4, 3, 2, 5}},
+      {"the destination's first node holds times of an earlier search",
+       MakeNetwork({"K (a)", "Oak (a)", "A (a)", "Oak (b)"},
+                   {{0, 1, 10, Direction::OneWay}, {2, 3, 30, Direction::OneWay}}),
+       {2},
+       {1, 3},
+       {10, 20, 0, 30, 0, 30},
+       {0, 0, 1, 1, 1, 1},
+       {3, 2, 4}},
+      {"nothing reached",
+       MakeNetwork({"A (a)", "B (a)"}, {}),
+       {0},
+       {1},
+       {0, 5, 0, 0},
+       {1, 0, 1, 0},
+       {}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Network& network = c.network;
+    const int n = network.nodeCount;
+    network.AppendNode("Start");
+    network.AppendNode("End");
+    for (const int i : c.startStation) network.linkTime[n][i] = 0;
+    for (const int i : c.destinationStation) network.linkTime[i][n + 1] = 0;
+    network.searchDistance = c.distances;
+    network.searchSettled = c.settled;
+
+    std::vector<int16_t> route;
+    int16_t routeLength = -1;
+    TraceRoute(network, static_cast<int16_t>(n), static_cast<int16_t>(n + 1), route, routeLength);
+    if (c.route.empty()) {
+      EXPECT_EQ(routeLength, 0);
+      continue;
+    }
+    ASSERT_EQ(routeLength, static_cast<int16_t>(c.route.size() - 1));
+    EXPECT_EQ(std::vector<int16_t>(route.begin(), route.begin() + routeLength + 1), c.route);
+  }
+}
+
+// --- Edge cases ----------------------------------------------------------------------------
+
+TEST(FindRoute, BoundOf32000AndSumsBeyond16Bits) {
+  // 3 -> 5 would wrap to a negative 16-bit sum (20000 + 32767).
+  Network network = MakeNetwork({"A (a)", "B (a)", "C (a)", "D (a)", "E (a)", "F (a)"},
+                                {{0, 1, 31999, Direction::OneWay},
+                                 {0, 2, 32000, Direction::OneWay},
+                                 {0, 3, 20000, Direction::OneWay},
+                                 {3, 4, 12000, Direction::OneWay},
+                                 {3, 5, 32767, Direction::OneWay}});
+  struct {
+    int16_t node;
+    bool settled;
+    int16_t distance;
+  } cases[] = {{1, true, 31999}, {2, false, 0}, {3, true, 20000}, {4, false, 0}, {5, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(network.nodeNames[c.node]);
+    const Outcome outcome = Search(network, 0, c.node);
+    EXPECT_EQ(network.searchSettled[c.node], c.settled ? 1 : 0);
+    if (c.settled) {
+      EXPECT_EQ(network.searchDistance[c.node], c.distance);
+      EXPECT_EQ(outcome.route[0], c.node);
+    } else {
+      EXPECT_EQ(outcome.routeLength, 0);
+    }
+  }
+}
+
+TEST(FindRoute, NegativeEntriesAreNoLinks) {
+  // K has a lower index than B and its negative entry to C would fit C's time exactly.
+  struct {
+    int16_t negative;
+    int16_t kTime;
+  } cases[] = {{-1, 201}, {-50, 250}, {-32768, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.negative);
+    Network network =
+        MakeNetwork({"A (a)", "K (a)", "B (a)", "C (a)"}, {{0, 1, c.kTime, Direction::OneWay},
+                                                           {0, 2, 100, Direction::OneWay},
+                                                           {2, 3, 100, Direction::OneWay},
+                                                           {1, 3, c.negative, Direction::OneWay}});
+    EXPECT_EQ(TravelOrder(Search(network, 0, 3)), (std::vector<int16_t>{0, 2, 3}));
+    EXPECT_EQ(network.searchDistance[3], 200);
+
+    // Only the negative entry leads to D.
+    network.AppendNode("D (a)");
+    network.linkTime[1][4] = c.negative;
+    EXPECT_EQ(Search(network, 0, 4).routeLength, 0);
+    EXPECT_EQ(network.searchSettled[4], 0);
+  }
+}
+
+TEST(FindRoute, LinksAreDirectedAndZeroTimeLinksCount) {
+  Network network = MakeNetwork({"A (a)", "B (a)", "C (a)"},
+                                {{0, 1, 0, Direction::OneWay}, {1, 2, 40, Direction::OneWay}});
+  const Outcome forward = Search(network, 0, 2);
+  EXPECT_EQ(TravelOrder(forward), (std::vector<int16_t>{0, 1, 2}));
+  EXPECT_EQ(network.searchDistance[1], 0);
+  EXPECT_EQ(network.searchDistance[2], 40);
+
+  const Outcome backward = Search(network, 2, 0);
+  EXPECT_EQ(backward.routeLength, 0);
+  EXPECT_EQ(network.searchSettled[0], 0);
+  EXPECT_EQ(network.searchSettled[1], 0);
+  EXPECT_EQ(network.searchSettled[2], 1);
+}
+
+TEST(FindRoute, StartAndDestinationInOneStation) {
+  // Every node of the station gets time 0; the route is the station's lowest node alone,
+  // unless a zero-time link from another of its nodes leads there.
+  struct {
+    const char* name;
+    bool zeroLink;
+    std::vector<int16_t> route;
+  } cases[] = {{"no link between the two", false, {0}}, {"zero link into node 0", true, {2, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Network network =
+        MakeNetwork({"Ash (Red)", "Elm (Red)", "ASH (Blue)"}, {{0, 1, 100}, {1, 2, 50}});
+    if (c.zeroLink) network.linkTime[2][0] = 0;
+    EXPECT_EQ(TravelOrder(Search(network, 2, 0)), c.route);
+    EXPECT_EQ(network.searchDistance[0], 0);
+    EXPECT_EQ(network.searchDistance[2], 0);
+    EXPECT_EQ(network.searchDistance[1], 50);
+  }
+}
+
+TEST(FindRoute, StationNamesMatchWithoutRegardToCase) {
+  // Node 1 can be reached only as a node of the start station.
+  struct {
+    const char* first;
+    const char* second;
+    bool sameStation;
+  } cases[] = {
+      {"Ash (Red)", "ASH (Blue)", true},
+      {"Caf\xE9 (Red)", "CAF\xC9 (Blue)", true},  // the accented last letter folds too
+      {"\x8Akofja (Red)", "\x9Akofja (Blue)", true},
+      {"Ash (Red)", "Ashe (Blue)", false},
+      {"Ash (Red)", "Asj (Blue)", false},
+      {"Ash (Red)", "Bsh (Blue)", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " and " + c.second);
+    Network network = MakeNetwork({c.first, c.second, "Oak (Red)"}, {{0, 2, 10}});
+    Search(network, 0, 2);
+    EXPECT_EQ(network.searchSettled[1], c.sameStation ? 1 : 0);
+    EXPECT_EQ(network.searchDistance[1], 0);
+  }
+}
+
+TEST(FindRoute, StationsNamedLikeTheTemporaryNodes) {
+  // Real stations named "Start" or "End" also match the temporary node of that name; no real
+  // node's time or the route may change because of it.
+  struct {
+    const char* from;
+    const char* to;
+  } cases[] = {{"Start (Red)", "Oak (Red)"}, {"START", "Oak (Red)"},
+               {"End (Red)", "Oak (Red)"},   {"Ash (Red)", "Start (Red)"},
+               {"Ash (Red)", "End (Red)"},   {"Ash (Red)", "end"},
+               {"Start (Red)", "End (Red)"}, {"End (Red)", "Start (Red)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+    Network network = MakeNetwork({c.from, "Mid (Red)", c.to}, {{0, 1, 40}, {1, 2, 60}});
+    const Outcome outcome = Search(network, 0, 2);
+    EXPECT_EQ(TravelOrder(outcome), (std::vector<int16_t>{0, 1, 2}));
+    EXPECT_EQ(
+        std::vector<int16_t>(network.searchDistance.begin(), network.searchDistance.begin() + 3),
+        (std::vector<int16_t>{0, 40, 100}));
+    EXPECT_EQ(network.nodeCount, 3);
+  }
+}
+
+TEST(FindRoute, RouteThroughEveryNodeStoresAllOfThemAndTheStart) {
+  Network network = MakeNetwork({"A (a)", "B (a)", "C (a)", "D (a)", "E (a)"},
+                                {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}});
+  const Outcome outcome = Search(network, 0, 4);
+  EXPECT_EQ(outcome.routeLength, 5);
+  ASSERT_EQ(outcome.route.size(), 7u);
+  EXPECT_EQ(TravelOrder(outcome), (std::vector<int16_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(outcome.route[5], 5);
+}
+
+TEST(FindRoute, StartOutsideTheNetworkChangesNothing) {
+  for (const int16_t fromNode : {int16_t{-1}, int16_t{3}, int16_t{32767}}) {
+    SCOPED_TRACE(fromNode);
+    MainWindowFixture window(300, 200);
+    Network network = MakeNetwork({"A (a)", "B (a)", "C (a)"}, {{0, 1, 5}});
+    network.searchSettled = {1, 0, 1};
+    network.searchDistance = {7, 8, 9};
+    std::vector<int16_t> route = {42};
+    int16_t routeLength = 42;
+    FindRoute(network, fromNode, 1, route, routeLength);
+    EXPECT_EQ(route, std::vector<int16_t>{42});
+    EXPECT_EQ(routeLength, 42);
+    EXPECT_EQ(network.nodeCount, 3);
+    EXPECT_EQ(network.searchSettled, (std::vector<int16_t>{1, 0, 1}));
+    EXPECT_EQ(network.searchDistance, (std::vector<int16_t>{7, 8, 9}));
+    EXPECT_TRUE(window.backend.calls.empty());
+  }
+}
+
+TEST(FindRoute, DestinationOutsideTheNetworkGivesNoRoute) {
+  for (const int16_t toNode : {int16_t{-1}, int16_t{3}, int16_t{4}}) {
+    SCOPED_TRACE(toNode);
+    Network network = MakeNetwork({"A (a)", "B (a)", "C (a)"}, {{0, 1, 5}});
+    const Outcome outcome = Search(network, 0, toNode);
+    EXPECT_EQ(outcome.routeLength, 0);
+    EXPECT_EQ(network.searchDistance[1], 5) << "the times are still found";
+    EXPECT_EQ(network.searchSettled[2], 0);
+  }
+}
+
+TEST(FindRoute, LeavesNodesAndLinksAsBeforeAndRepeatsItself) {
+  RandomNetworkOptions options = AwkwardNetworkOptions(30);
+  options.unreachablePart = false;
+  Network network = RandomNetwork(7, options);
+  const Network untouched = RandomNetwork(7, options);
+
+  const Outcome first = Search(network, 3, 17);
+  const std::vector<int16_t> distances = network.searchDistance;
+  const std::vector<int16_t> settled = network.searchSettled;
+  EXPECT_TRUE(SameNetwork(untouched, network));
+
+  const Outcome second = Search(network, 3, 17);
+  EXPECT_EQ(TravelOrder(second), TravelOrder(first));
+  for (int i = 0; i < network.nodeCount; ++i) {
+    EXPECT_EQ(network.searchSettled[i], settled[i]) << "node " << i;
+    if (settled[i] != 0) {
+      EXPECT_EQ(network.searchDistance[i], distances[i]) << "node " << i;
+    }
+  }
+  EXPECT_TRUE(SameNetwork(untouched, network));
+}
+
+TEST(FindRoute, NodeAppendedAfterASearchHasNoLinks) {
+  // The temporary nodes' zero links must not come back with the next node.
+  Network network = MakeNetwork({"A (a)", "B (a)"}, {{0, 1, 5}});
+  Search(network, 0, 1);
+  network.AppendNode("Start");
+  network.AppendNode("End");
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 2; j < 4; ++j) {
+      EXPECT_EQ(network.linkTime[i][j], -1) << i << " to " << j;
+      EXPECT_EQ(network.linkTime[j][i], -1) << j << " to " << i;
+    }
+  }
+}
+
+// --- The progress bar ----------------------------------------------------------------------
+
+TEST(DrawProgress, DrawsTheBlackPartThenTheGreyRest) {
+  struct {
+    int32_t done, total;
+    int16_t left, top, width;
+    int x;
+  } cases[] = {
+      {1, 6, 10, 196, 280, 46},             // 280 / 6 = 46.67, truncated
+      {0, 6, 10, 196, 280, 0},              // below left: the grey part covers the whole bar
+      {5, 6, 10, 196, 280, 233},            // the last iteration ends short of the bar's end
+      {32766, 32767, 10, 0, 32767, 32766},  // the product needs 32 bits
+      {1, 6, 10, -4, -20, -3},              // no window: truncated towards zero
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.done << "/" << c.total << " of " << c.width);
+    std::vector<DrawCall> calls;
+    int released = 0;
+    RecordingContext dc(calls, released);
+    DrawProgress(dc, c.done, c.total, c.left, c.top, c.width);
+    const int bottom = c.top + 4;
+    EXPECT_EQ(calls,
+              (std::vector<DrawCall>{Selected(NULL_PEN), Selected(BLACK_BRUSH),
+                                     Filled(c.left, c.top, c.x, bottom), Selected(LTGRAY_BRUSH),
+                                     Filled(c.x, c.top, c.left + c.width + 2, bottom)}));
+  }
+}
+
+TEST(FindRoute, DrawsTheProgressBarOncePerIteration) {
+  // Four nodes, so six during the search: five iterations, the last ones settling nothing.
+  MainWindowFixture window(300, 200);
+  Network network =
+      MakeNetwork({"A (a)", "B (a)", "C (a)", "D (a)"}, {{0, 1, 10, Direction::OneWay}});
+  const Outcome outcome = Search(network, 0, 1);
+  EXPECT_EQ(outcome.routeLength, 2);
+  EXPECT_EQ(window.backend.contexts, 1);
+  EXPECT_EQ(window.backend.released, 1);
+
+  std::vector<DrawCall> expected;
+  for (int k = 1; k <= 5; ++k) {
+    const int x = 280 * k / 6;
+    expected.insert(expected.end(),
+                    {Selected(NULL_PEN), Selected(BLACK_BRUSH), Filled(10, 196, x, 200),
+                     Selected(LTGRAY_BRUSH), Filled(x, 196, 292, 200)});
+  }
+  EXPECT_EQ(window.backend.calls, expected);
+}
+
+TEST(FindRoute, SingleNodeNetworkRunsTwoIterations) {
+  MainWindowFixture window(100, 50);
+  Network network = MakeNetwork({"Solo (a)"}, {});
+  network.searchDistance[0] = 99;
+  const Outcome outcome = Search(network, 0, 0);
+  EXPECT_EQ(TravelOrder(outcome), std::vector<int16_t>{0});
+  EXPECT_EQ(network.searchSettled[0], 1);
+  EXPECT_EQ(network.searchDistance[0], 0);
+  EXPECT_EQ(window.backend.calls.size(), 2u * 5u);
+}
+
+// --- Comparison with the step-by-step search -----------------------------------------------
+
+std::string StationOf(const Network& network, int node) {
+  return SplitNodeName(network.nodeNames[node], NamePart::Station);
+}
+
+// The lowest-index real node of toNode's station that the search settled, or -1.
+int LowestReachedDestination(const Network& network, int16_t toNode) {
+  const std::string station = StationOf(network, toNode);
+  for (int i = 0; i < network.nodeCount; ++i) {
+    if (network.searchSettled[i] != 0 && NamesEqual(StationOf(network, i), station)) return i;
+  }
+  return -1;
+}
+
+// A sound route: distinct nodes, from the start station at time 0 to the lowest reached node of
+// the destination station, each step a link that the times fit exactly.
+void ExpectSoundRoute(const Network& network, int16_t fromNode, int16_t toNode,
+                      const Outcome& outcome) {
+  const int n = network.nodeCount;
+  ASSERT_GT(outcome.routeLength, 0);
+  ASSERT_LE(outcome.routeLength, n);
+  EXPECT_EQ(outcome.route[outcome.routeLength], n) << "ends at the temporary start node";
+  EXPECT_EQ(outcome.route[0], LowestReachedDestination(network, toNode));
+  const std::vector<int16_t> nodes = TravelOrder(outcome);
+  std::vector<bool> seen(n, false);
+  for (const int16_t node : nodes) {
+    ASSERT_TRUE(node >= 0 && node < n) << node;
+    EXPECT_FALSE(seen[node]) << "node " << node << " twice";
+    seen[node] = true;
+    EXPECT_EQ(network.searchSettled[node], 1) << node;
+  }
+  EXPECT_TRUE(NamesEqual(StationOf(network, nodes.front()), StationOf(network, fromNode)));
+  EXPECT_EQ(network.searchDistance[nodes.front()], 0);
+  int32_t time = 0;
+  for (size_t i = 1; i < nodes.size(); ++i) {
+    const int32_t t = network.linkTime[nodes[i - 1]][nodes[i]];
+    ASSERT_GE(t, 0) << nodes[i - 1] << " to " << nodes[i];
+    EXPECT_EQ(network.searchDistance[nodes[i - 1]] + t, network.searchDistance[nodes[i]]);
+    time += t;
+  }
+  EXPECT_EQ(time, network.searchDistance[nodes.back()]);
+}
+
+struct Variant {
+  const char* name;
+  int16_t maxTime;
+  double zeroTimeShare;
+  double linkDensity;
+};
+
+TEST(FindRoute, MatchesTheStepByStepSearchOnRandomNetworks) {
+  constexpr uint32_t kSeed = 20240517;
+  std::cout << "random networks from seed " << kSeed << "\n";
+  const Variant variants[] = {
+      {"awkward", 300, 0.2, 0.25},
+      {"many ties", 2, 0.6, 0.3},  // zero-time links between nodes of equal time
+      {"near the bound", 16000, 0.1, 0.3},
+      {"beyond 16 bits", 32767, 0.1, 0.4},
+      {"sparse", 300, 0.3, 0.08},
+  };
+  std::mt19937 draw(kSeed);
+  int searches = 0, reached = 0, literalGaveUp = 0;
+  for (int round = 0; round < 300; ++round) {
+    const auto seed = static_cast<uint32_t>(draw());
+    const Variant& variant = variants[round % std::size(variants)];
+    RandomNetworkOptions options = AwkwardNetworkOptions(1 + static_cast<int>(seed % 40));
+    options.maxTime = variant.maxTime;
+    options.zeroTimeShare = variant.zeroTimeShare;
+    options.linkDensity = variant.linkDensity;
+    Network network = RandomNetwork(seed, options);
+    const int n = network.nodeCount;
+    // Times left by an earlier search; a search must keep those of nodes it does not settle.
+    for (int i = 0; i < n; ++i) {
+      network.searchDistance[i] = static_cast<int16_t>(draw() % 32000);
+      network.searchSettled[i] = static_cast<int16_t>(draw() % 2);
+    }
+
+    for (int query = 0; query < 4; ++query) {
+      const auto fromNode = static_cast<int16_t>(draw() % n);
+      const auto toNode = static_cast<int16_t>(draw() % n);
+      SCOPED_TRACE(testing::Message() << variant.name << " network seed " << seed << ", " << n
+                                      << " nodes, from " << fromNode << " to " << toNode);
+      const std::vector<int16_t> distancesBefore = network.searchDistance;
+      const std::vector<int16_t> settledBefore = network.searchSettled;
+
+      Outcome literal;
+      LiteralFindRoute(network, fromNode, toNode, literal.route, literal.routeLength);
+      const std::vector<int16_t> literalDistances(network.searchDistance.begin(),
+                                                  network.searchDistance.begin() + n);
+      const std::vector<int16_t> literalSettled(network.searchSettled.begin(),
+                                                network.searchSettled.begin() + n);
+
+      network.searchDistance = distancesBefore;
+      network.searchSettled = settledBefore;
+      const Outcome fast = Search(network, fromNode, toNode);
+      ASSERT_EQ(network.nodeCount, n);
+      ASSERT_EQ(
+          std::vector<int16_t>(network.searchSettled.begin(), network.searchSettled.begin() + n),
+          literalSettled);
+      ASSERT_EQ(
+          std::vector<int16_t>(network.searchDistance.begin(), network.searchDistance.begin() + n),
+          literalDistances);
+
+      ++searches;
+      if (literal.routeLength > 0) {
+        ASSERT_EQ(fast.routeLength, literal.routeLength);
+        EXPECT_TRUE(std::equal(literal.route.begin(),
+                               literal.route.begin() + literal.routeLength + 1,
+                               fast.route.begin()));
+      }
+      if (LowestReachedDestination(network, toNode) < 0) {
+        EXPECT_EQ(literal.routeLength, 0);
+        EXPECT_EQ(fast.routeLength, 0);
+        continue;
+      }
+      ++reached;
+      if (literal.routeLength == 0) ++literalGaveUp;
+      ExpectSoundRoute(network, fromNode, toNode, fast);
+    }
+  }
+  std::cout << searches << " searches, " << reached << " reached the destination station; "
+            << "the walk without stepping back gave up on " << literalGaveUp << " of them\n";
+  RecordProperty("searches", searches);
+  RecordProperty("reached", reached);
+  RecordProperty("literalGaveUp", literalGaveUp);
+  EXPECT_GT(literalGaveUp, 0) << "the networks should provoke dead ends";
+}
+
+}  // namespace
