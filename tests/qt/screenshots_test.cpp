@@ -184,20 +184,19 @@ void PictureRoutePlanner(QDialog* window, const PictureFolder& folder) {
   WhenDialogOpens([&folder](QDialog* editor) { PictureNetworkEditor(editor, folder); });
   Click(window, kEditNetworkButton);
 
-           << FindControl<QComboBox>(window, kStartStationList)->itemText(0)
-           << currentNetwork->nodeCount
-           << FindControl<QComboBox>(window, kStartStationList)->findText(QStringLiteral("Central"))
-           << FindControl<QComboBox>(window, kStartStationList)
-                  ->findText("Central", Qt::MatchFixedString)
-           << FindControl<QComboBox>(window, kStartStationList)->model()->metaObject()->className();
-  Choose(window, kStartStationList, QStringLiteral("Central"));
-  Choose(window, kDestinationStationList, QStringLiteral("University"));
+  // A route with two changes of line, through a station whose name is not plain ASCII.
+  Choose(window, kStartStationList, QStringLiteral("University"));
+  Choose(window, kDestinationStationList, QStringLiteral("Westdale"));
   Click(window, kGoButton);
   auto* route = FindControl<QListWidget>(window, kRouteList);
   ASSERT_NE(route, nullptr);
-  ASSERT_GT(route->count(), 2);
-  EXPECT_TRUE(route->item(0)->text().startsWith(QStringLiteral("Central (")));
-  EXPECT_TRUE(route->item(route->count() - 1)->text().startsWith(QStringLiteral("University (")));
+  QStringList shown;
+  for (int row = 0; row < route->count(); ++row) shown.append(route->item(row)->text());
+  ASSERT_GT(shown.size(), 2);
+  EXPECT_TRUE(shown.first().startsWith(QStringLiteral("University (")));
+  EXPECT_TRUE(shown.last().startsWith(QStringLiteral("Westdale (")));
+  EXPECT_TRUE(shown.contains(QStringLiteral("Ch\u00e2teau Gardens (Blue)")))
+      << shown.join(", ").toStdString();
   bool isNumber = false;
   EXPECT_GT(Text(window, kTimeDisplay).toInt(&isNumber), 0);
   EXPECT_TRUE(isNumber) << "the time display shows no time";
