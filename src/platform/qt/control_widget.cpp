@@ -212,6 +212,15 @@ class GroupBoxControl final : public Control<QGroupBox> {
 
 // --- List box ------------------------------------------------------------------------------
 
+// The height of one entry as `view` draws it, measured on a sample entry of an empty list.
+template <class Widget>
+int EntryHeight(Widget& widget, const QAbstractItemView& view) {
+  widget.addItem(QStringLiteral("Xy"));
+  const int height = std::max(1, view.sizeHintForRow(0));
+  widget.clear();
+  return height;
+}
+
 class ListBoxControl final : public Control<QListWidget> {
  public:
   ListBoxControl(Dialog& dialog, const ControlState& state, QWidget* parent)
@@ -224,6 +233,14 @@ class ListBoxControl final : public Control<QListWidget> {
     setFocusPolicy(FocusFor(state));
     // Program writes are made with signals blocked, so this fires for the user only.
     connect(this, &QListWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
+  }
+
+  // As high as a whole number of entries fits, so that no entry shows cut in half.
+  void Place(const QRect& area) override {
+    const int frame = 2 * frameWidth();
+    const int entry = EntryHeight(*this, *this);
+    const int rows = std::max(1, (area.height() - frame) / entry);
+    setGeometry(area.x(), area.y(), area.width(), std::min(area.height(), rows * entry + frame));
   }
 
   void Show(const ControlState& control) override {
@@ -297,11 +314,11 @@ class ComboBoxControl final : public Control<QComboBox> {
     });
   }
 
-  void Place(const QRect& dropped) {
+  void Place(const QRect& dropped) override {
     const int closedHeight = std::min(sizeHint().height(), dropped.height());
     setGeometry(dropped.x(), dropped.y(), dropped.width(), closedHeight);
-    const int entryHeight = QFontMetrics(font()).height() + 2;
-    setMaxVisibleItems(std::max(1, (dropped.height() - closedHeight) / entryHeight));
+    setMaxVisibleItems(
+        std::max(1, (dropped.height() - closedHeight) / EntryHeight(*this, *view())));
   }
 
   void Show(const ControlState& control) override {
@@ -369,12 +386,7 @@ ControlWidget* CreateControlWidget(Dialog& dialog, const ControlState& control,
   }
   assert(made != nullptr && "every control kind has a widget");
   QWidget* widget = made->widget();
-  const QRect area = units.Layout(*control.source);
-  if (auto* combo = dynamic_cast<ComboBoxControl*>(made)) {
-    combo->Place(area);
-  } else {
-    widget->setGeometry(area);
-  }
+  made->Place(units.Layout(*control.source));
   // Panels lie behind the controls drawn on them, whatever their place in the template.
   if (control.kind() == ControlKind::FrameRect || control.kind() == ControlKind::GroupBox) {
     widget->setFocusPolicy(Qt::NoFocus);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
+#include <QWidget>
 #include <string_view>
 
 #include "platform/dialog.h"
 #include "platform/qt/qt_dialog_units.h"
-
-class QWidget;
 
 // The widget of one control. It shows the control's state as the Dialog keeps it and hands the
 // user's actions to the Dialog, whose rules decide what they do; after each action it shows the
@@ -15,6 +15,8 @@ class ControlWidget {
  public:
   virtual ~ControlWidget() = default;
   virtual QWidget* widget() = 0;
+  // Places the widget in `area`, the control's template rectangle in pixels.
+  virtual void Place(const QRect& area) { widget()->setGeometry(area); }
   // Mirrors `control` without reporting anything to the program.
   virtual void Show(const ControlState& control) = 0;
   // Edits: whether `text` (Windows-1252) shows in full without scrolling.
