@@ -259,6 +259,29 @@ TEST_F(QtDialogTest, ListsFollowEveryInsertionAndReset) {
   Run();
 }
 
+// The template's height of a drop-down list is the height with its list dropped down.
+TEST_F(QtDialogTest, DroppedDownListKeepsToItsTemplateHeight) {
+  script.onInit = [](Dialog& dialog) {
+    for (int i = 0; i < 100; ++i) {
+      SendDlgItemMessage(dialog, kCombo, CB_ADDSTRING, "Station " + std::to_string(i));
+    }
+  };
+  WhenDialogOpens([](QDialog* window) {
+    ClosesOnExit guard(window);
+    auto* combo = FindControl<QComboBox>(window, kCombo);
+    const int droppedHeight = window->height() * 60 / 120;  // 60 of the dialog's 120 units
+    EXPECT_LT(combo->height(), droppedHeight);
+    combo->showPopup();
+    const QWidget* popup = combo->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_LE(combo->height() + popup->height(), droppedHeight + 2);
+    EXPECT_GT(popup->height(), droppedHeight / 2);
+    combo->hidePopup();
+    Click(window, kOk);
+  });
+  Run();
+}
+
 // --- The user's actions versus the program's ----------------------------------------------
 
 TEST_F(QtDialogTest, ListAndComboNotifyTheUsersChoiceOnly) {

@@ -305,6 +305,8 @@ class ComboBoxControl final : public Control<QComboBox> {
   ComboBoxControl(Dialog& dialog, const ControlState& state, QWidget* parent)
       : Control(dialog, state, parent) {
     setEditable(false);
+    // Some styles drop the list over the whole screen; this one keeps to maxVisibleItems.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     setFocusPolicy(FocusFor(state));
     view()->setVerticalScrollBarPolicy(VerticalScrollBarFor(state));
     // activated is the user's choice, also of the entry already shown.
