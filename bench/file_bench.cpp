@@ -8,6 +8,9 @@
 //                         the loaded matrices pay too, included
 //   files/Save/<n>        create, SaveToFile, close
 //   files/BlockWrite/<n>  create, one write of the file's size, close
+//   files/ChunkedRead/<n>, files/ChunkedWrite/<n>  the same bytes in blocks of 1 MiB through
+//                         one buffer that stays in the processor's cache: the least a buffered
+//                         reader or writer can take
 //   files/ImportScript/<n> open, ImportScript into an empty network, close
 //   files/ScriptRead/<n>  open, one read of the script's size into a buffer, close
 //   files/FillMatrices/<n> two n x n matrices of -1 and 0 filled from nothing: what an import
@@ -15,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +31,7 @@ namespace {
 
 constexpr int kFileSizes[] = {1000, 5000};
 constexpr int kScriptSize = 1000;
+constexpr size_t kChunkBytes = size_t{1} << 20;
 
 std::string NetworkFileFor(int size) {
   const std::string path = BenchPath("files-" + std::to_string(size) + ".ntw");
@@ -83,6 +88,31 @@ void BM_NetworkBlockReadFresh(benchmark::State& state, int size) {
     benchmark::ClobberMemory();
   }
   SetBytes(state, static_cast<int64_t>(bytes));
+}
+
+// In blocks of 1 MiB into one buffer that stays in the cache, as a buffered reader reads.
+void BM_ChunkedRead(benchmark::State& state, int size) {
+  const std::string path = NetworkFileFor(size);
+  std::vector<char> buffer(kChunkBytes);
+  for (auto _ : state) {
+    File file = OpenOrDie(path, File::Mode::Read);
+    while (file.Read(buffer.data(), buffer.size()) > 0) benchmark::ClobberMemory();
+  }
+  SetBytes(state, FileSize(path));
+}
+
+void BM_ChunkedWrite(benchmark::State& state, int size) {
+  const int64_t bytes = FileSize(NetworkFileFor(size));
+  const std::string path = BenchPath("files-" + std::to_string(size) + "-chunks.ntw");
+  const std::vector<char> buffer(kChunkBytes, '\x5A');
+  for (auto _ : state) {
+    File file = OpenOrDie(path, File::Mode::CreateWrite);
+    for (int64_t left = bytes; left > 0; left -= static_cast<int64_t>(buffer.size())) {
+      const auto count = static_cast<size_t>(std::min<int64_t>(left, kChunkBytes));
+      benchmark::DoNotOptimize(file.Write(buffer.data(), count));
+    }
+  }
+  SetBytes(state, bytes);
 }
 
 void BM_Save(benchmark::State& state, int size) {
@@ -148,6 +178,8 @@ int main(int argc, char** argv) {
     Add("files/BlockReadFresh", BM_NetworkBlockReadFresh, size, benchmark::kMillisecond);
     Add("files/Save", BM_Save, size, benchmark::kMillisecond);
     Add("files/BlockWrite", BM_BlockWrite, size, benchmark::kMillisecond);
+    Add("files/ChunkedRead", BM_ChunkedRead, size, benchmark::kMillisecond);
+    Add("files/ChunkedWrite", BM_ChunkedWrite, size, benchmark::kMillisecond);
   }
   Add("files/ImportScript", BM_ImportScript, kScriptSize, benchmark::kMicrosecond);
   Add("files/ScriptRead", BM_ScriptRead, kScriptSize, benchmark::kMicrosecond);

@@ -4,8 +4,8 @@
 // the file it saves must equal the file it loaded, byte for byte.
 //   memory/LoadRouteSave/rail/<n>  time: load + route + save in the probe
 // Counters: matrixBytes (2 x 2 x n x n), peakBytes (the probe's peak resident size after
-// saving, less its size before loading), peakRatio = peakBytes / matrixBytes, heapRatio (heap in
-// use after loading / matrixBytes), and the three phase times.
+// saving, less its size before loading), peakRatio = peakBytes / matrixBytes, residentRatio
+// (resident bytes the loaded network holds / matrixBytes), and the three phase times.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -106,8 +106,8 @@ void BM_LoadRouteSave(benchmark::State& state, int size) {
   state.counters["peakLoadBytes"] = probe["rssLoad"] - probe["rssStart"];
   state.counters["peakBytes"] = peakBytes;
   state.counters["peakRatio"] = peakBytes / matrixBytes;
-  state.counters["heapBytes"] = probe["heapLoad"];
-  state.counters["heapRatio"] = probe["heapLoad"] / matrixBytes;
+  state.counters["residentBytes"] = probe["residentLoad"];
+  state.counters["residentRatio"] = probe["residentLoad"] / matrixBytes;
   state.counters["loadSeconds"] = probe["loadSeconds"];
   state.counters["routeSeconds"] = probe["routeSeconds"];
   state.counters["saveSeconds"] = probe["saveSeconds"];

@@ -5,11 +5,9 @@
 //   rssLoad             peak resident bytes after loading
 //   rssRoute            ... after the route search (two temporary nodes appended and dropped)
 //   rssSave             ... after saving
-//   heapLoad            heap bytes in use after loading, less those in use before (mallinfo2)
+//   residentLoad        resident bytes after loading, less those before
 //   loadSeconds, routeSeconds, saveSeconds
 // Usage: linwerk_memory_probe NETWORK_FILE SAVE_FILE
-
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,20 +22,22 @@
 
 namespace {
 
-// The peak resident size of this process's own memory (VmHWM). getrusage's ru_maxrss would
-// not do: it keeps the parent's peak across the spawn.
-double PeakResidentBytes() {
+// A field of /proc/self/status in bytes: VmHWM is the peak resident size of this process's own
+// memory, VmRSS the resident size now. getrusage's ru_maxrss would not do: it keeps the
+// parent's peak across the spawn. mallinfo2 would not either: the matrices' large blocks are
+// mapped directly, outside the heap it counts.
+double StatusBytes(const char* field) {
   std::ifstream status("/proc/self/status");
+  const std::string prefix = std::string(field) + ":";
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024.0;  // in kB
+    if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size())) * 1024.0;
   }
   return 0;
 }
 
-double HeapBytesInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd);
+double PeakResidentBytes() {
+  return StatusBytes("VmHWM");
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
@@ -52,14 +52,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const double rssStart = PeakResidentBytes();
-  const double heapStart = HeapBytesInUse();
+  const double residentStart = StatusBytes("VmRSS");
 
   auto start = std::chrono::steady_clock::now();
   File input = OpenOrDie(argv[1], File::Mode::Read);
   Network network(input);
   input.Close();
   const double loadSeconds = SecondsSince(start);
-  const double heapLoad = HeapBytesInUse() - heapStart;
+  const double residentLoad = StatusBytes("VmRSS") - residentStart;
   const double rssLoad = PeakResidentBytes();
 
   start = std::chrono::steady_clock::now();
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   std::printf("routeLength %d\n", length);
   std::printf("rssStart %.0f\nrssLoad %.0f\nrssRoute %.0f\nrssSave %.0f\n", rssStart, rssLoad,
               rssRoute, rssSave);
-  std::printf("heapLoad %.0f\n", heapLoad);
+  std::printf("residentLoad %.0f\n", residentLoad);
   std::printf("loadSeconds %.6f\nrouteSeconds %.6f\nsaveSeconds %.6f\n", loadSeconds, routeSeconds,
               saveSeconds);
   return 0;

@@ -112,7 +112,8 @@ class Report:
     def file_table(self):
         lines = ["| case | nodes | file | time | baseline | baseline time | ratio |",
                  "|---|---:|---:|---:|---|---:|---:|"]
-        pairs = [("Load", "BlockRead"), ("Load", "BlockReadFresh"), ("Save", "BlockWrite")]
+        pairs = [("Load", "BlockRead"), ("Load", "BlockReadFresh"), ("Load", "ChunkedRead"),
+                 ("Save", "BlockWrite"), ("Save", "ChunkedWrite")]
         for size in (1000, 5000):
             for case, baseline in pairs:
                 name = f"files/{case}/{size}"
@@ -159,7 +160,7 @@ class Report:
 
     def memory_table(self):
         lines = ["| nodes | two matrices | peak after load | peak after route and save "
-                 "| peak / matrices | heap after load / matrices | load | route | save |",
+                 "| peak / matrices | resident after load / matrices | load | route | save |",
                  "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
         for size in (1000, 10000):
             name = f"memory/LoadRouteSave/rail/{size}"
@@ -169,7 +170,7 @@ class Report:
             lines.append(
                 f"| {size} | {show_mib(c['matrixBytes'])} | {show_mib(c['peakLoadBytes'])} | "
                 f"{show_mib(c['peakBytes'])} | {show_ratio(c['peakRatio'])} | "
-                f"{show_ratio(c['heapRatio'])} | {show_time(c['loadSeconds'])} | "
+                f"{show_ratio(c['residentRatio'])} | "{show_time(c['loadSeconds'])} | "
                 f"{show_time(c['routeSeconds'])} | {show_time(c['saveSeconds'])} |")
             # "Plus a fixed few MiB": 4 MiB of slack over 1.5 times the matrices.
             limit = 1.5 * c["matrixBytes"] + 4 * 2**20
