@@ -215,6 +215,9 @@ TEST_F(QtDialogTest, WidgetsShowTheTemplateAndTheProgramsWrites) {
     EXPECT_EQ(list->currentRow(), 1);
     EXPECT_TRUE(list->item(1)->isSelected());
     EXPECT_EQ(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    // No entry shows cut off: the list is as high as a whole number of entries.
+    EXPECT_EQ(list->viewport()->height() % list->sizeHintForRow(0), 0);
+    EXPECT_LE(list->height(), window->height() * 50 / 120);  // 50 of the dialog's 120 units
     auto* combo = FindControl<QComboBox>(window, kCombo);
     EXPECT_EQ(Entries(combo), sorted);
     EXPECT_EQ(combo->currentIndex(), -1);
