@@ -237,6 +237,24 @@ TEST_F(QtDialogTest, WidgetsShowTheTemplateAndTheProgramsWrites) {
   EXPECT_EQ(Run(), kOk);
 }
 
+TEST_F(QtDialogTest, StaticTextALittleTooWideIsShownWhole) {
+  WhenDialogOpens([this](QDialog* window) {
+    ClosesOnExit guard(window);
+    auto* label = FindControl<QLabel>(window, kLeft);
+    EXPECT_EQ(label->font(), window->font());  // "Left" fits as it is
+    // A text some 10% wider than the label in the dialog font.
+    std::string text = "Time";
+    while (QFontMetrics(window->font()).horizontalAdvance(QString::fromStdString(text)) <
+           label->width() * 11 / 10) {
+      text += 's';
+    }
+    SetDlgItemText(*script.dialog, kLeft, text);
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    Click(window, kOk);
+  });
+  Run();
+}
+
 TEST_F(QtDialogTest, ListsFollowEveryInsertionAndReset) {
   WhenDialogOpens([this](QDialog* window) {
     ClosesOnExit guard(window);

@@ -176,8 +176,29 @@ class StaticControl final : public Control<QLabel> {
 
   void Show(const ControlState& control) override {
     setText(ToQString(control.text));
+    FitText();
     setEnabled(control.enabled);
   }
+
+ private:
+  // A label laid out for the original system font can be a little too narrow for its text in
+  // ours; rather than cut the text off, it is drawn that much narrower.
+  void FitText() {
+    QFont narrower = parentWidget()->font();
+    const int needed = QFontMetrics(narrower).horizontalAdvance(text());
+    if (needed > width()) {
+      // Glyphs are placed on whole pixels, so the width does not shrink in exact proportion.
+      int stretch = std::max(kNarrowestStretch, 100 * width() / needed);
+      narrower.setStretch(stretch);
+      while (stretch > kNarrowestStretch &&
+             QFontMetrics(narrower).horizontalAdvance(text()) > width()) {
+        narrower.setStretch(--stretch);
+      }
+    }
+    setFont(narrower);
+  }
+
+  static constexpr int kNarrowestStretch = 75;  // percent
 };
 
 // A rectangle filled with the colour frames are drawn in (black by default); it lies behind
