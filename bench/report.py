@@ -170,7 +170,7 @@ class Report:
             lines.append(
                 f"| {size} | {show_mib(c['matrixBytes'])} | {show_mib(c['peakLoadBytes'])} | "
                 f"{show_mib(c['peakBytes'])} | {show_ratio(c['peakRatio'])} | "
-                f"{show_ratio(c['residentRatio'])} | "{show_time(c['loadSeconds'])} | "
+                f"{show_ratio(c['residentRatio'])} | {show_time(c['loadSeconds'])} | "
                 f"{show_time(c['routeSeconds'])} | {show_time(c['saveSeconds'])} |")
             # "Plus a fixed few MiB": 4 MiB of slack over 1.5 times the matrices.
             limit = 1.5 * c["matrixBytes"] + 4 * 2**20
@@ -190,9 +190,10 @@ def main(paths):
     sections = [("Route search", report.route_table()), ("Network file and script import",
                 report.file_table()), ("The whole \"Go\"", report.go_table()),
                 ("Peak memory of a loaded network", report.memory_table())]
+    load = ", ".join(f"{value:.2f}" for value in context.get("load_avg", []))
     print(f"Run: {context.get('date', '?')}, {context.get('num_cpus', '?')} CPUs at "
-          f"{context.get('mhz_per_cpu', '?')} MHz, build {context.get('library_build_type', '?')}"
-          " benchmark library\n")
+          f"{context.get('mhz_per_cpu', '?')} MHz, load average {load or '?'} at the start of "
+          f"the last program\n")
     for title, lines in sections:
         if len(lines) > 2:
             print(f"### {title}\n")
