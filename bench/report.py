@@ -190,9 +190,9 @@ def main(paths):
     sections = [("Route search", report.route_table()), ("Network file and script import",
                 report.file_table()), ("The whole \"Go\"", report.go_table()),
                 ("Peak memory of a loaded network", report.memory_table())]
-    load = ", ".join(f"{value:.2f}" for value in context.get("load_avg", []))
+    load_average = ", ".join(f"{value:.2f}" for value in context.get("load_avg", []))
     print(f"Run: {context.get('date', '?')}, {context.get('num_cpus', '?')} CPUs at "
-          f"{context.get('mhz_per_cpu', '?')} MHz, load average {load or '?'} at the start of "
+          f"{context.get('mhz_per_cpu', '?')} MHz, load average {load_average or '?'} at the start of "
           f"the last program\n")
     for title, lines in sections:
         if len(lines) > 2:
