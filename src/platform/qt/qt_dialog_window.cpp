@@ -44,8 +44,6 @@ QtDialogWindow::QtDialogWindow(Dialog& dialog, QWidget* owner)
                                   static_cast<qsizetype>(dialogTemplate.name.size())));
   setWindowTitle(ToQString(dialogTemplate.caption));
   setModal(true);
-  // A window created on a disabled owner starts disabled in Qt; this one must take input.
-  setEnabled(true);
 
   const DialogFontUnits units = MeasureDialogFont(font());
   const QRect area =

@@ -29,8 +29,6 @@ QStringList NameFilters(const std::vector<FileFilter>& filters) {
 bool RunFileDialog(Backend::FileDialogKind kind, OpenFileName& request, QWidget* owner,
                    QString& folder) {
   QFileDialog dialog(owner, ToQString(request.title));
-  // Made on a disabled owner, the dialog would start disabled too.
-  dialog.setEnabled(true);
   // Qt's own dialog on every desktop, so that it behaves (and is tested) the same everywhere.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);

@@ -51,8 +51,6 @@ int RunMessageBox(QWidget* owner, const QString& text, const QString& caption, u
   const QMessageBox::StandardButtons buttons =
       set < kButtonSets.size() ? kButtonSets[set] : QMessageBox::Ok;
   QMessageBox box(IconFor(style), caption, text, buttons, owner);
-  // Made on a disabled owner, the box would start disabled too.
-  box.setEnabled(true);
   const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
   for (const auto& [button, id] : kButtonIds) {
     if (button == pressed) return id;
