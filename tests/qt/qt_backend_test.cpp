@@ -839,6 +839,28 @@ TEST_F(QtFileDialogTest, SaveKeepsTheCaseTypedAndReplacesWithoutAsking) {
   }
 }
 
+TEST_F(QtFileDialogTest, NextFileDialogOpensWhereTheLastFileWasChosen) {
+  OpenFileName first = Request("Open Network", 1);
+  WhenDialogOpens([](QDialog* window) {
+    ClosesOnExit guard(window);
+    TypeFileName(window, "a.ntw");
+  });
+  ASSERT_TRUE(GetOpenFileName(first));
+
+  const TempDir elsewhere;
+  QDir::setCurrent(QString::fromStdString(elsewhere.path().string()));
+  OpenFileName second = Request("Save Network", 1);
+  WhenDialogOpens([this](QDialog* window) {
+    ClosesOnExit guard(window);
+    auto* files = qobject_cast<QFileDialog*>(window);
+    ASSERT_NE(files, nullptr);
+    EXPECT_TRUE(std::filesystem::equivalent(files->directory().absolutePath().toStdString(),
+                                            folder_.path()));
+    QTest::keyClick(window, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(GetSaveFileName(second));
+}
+
 TEST_F(QtFileDialogTest, FileDialogBelongsToItsOwner) {
   script.onMessage = [](Dialog& dialog, const DialogMessage& message) {
     if (message.message != WM_COMMAND) return true;
