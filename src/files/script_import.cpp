@@ -67,7 +67,12 @@ InterchangeTable ReadInterchangeTable(ScriptLineReader& reader) {
     reader.NextScriptLine(line, {"the end line of the interchange table"});
     if (IsEndLine(line)) return table;
     if (line.size() < 3) {
-      throw InputError("pair line too short: it needs a from-code, a separator and a to-code");
+      std::string message = "pair line too short: it needs a from-code, a separator and a to-code";
+      // A short file with LF line ends reads as one short line: say what is really wrong.
+      if (line.find('\n') != std::string::npos) {
+        message += " (lines end in CR LF; this file seems to use LF only)";
+      }
+      throw InputError(message);
     }
     const unsigned char fromCode = CodeOf(line);
     const unsigned char toCode = static_cast<unsigned char>(line[2]);
