@@ -158,13 +158,16 @@ void PictureNetworkEditor(QDialog* window, const PictureFolder& folder) {
   ASSERT_GT(currentNetwork->nodeCount, 300) << "the example network was not loaded";
   auto* nodes = FindControl<QComboBox>(window, kNodeCombo);
   ASSERT_NE(nodes, nullptr);
-  EXPECT_EQ(nodes->count(), currentNetwork->nodeCount);
+  ASSERT_EQ(nodes->count(), currentNetwork->nodeCount)
+      << "the editor does not list the loaded nodes";
 
   // The link from Central on the Red line to its neighbour Brammere.
   Choose(window, kNodeCombo, QStringLiteral("Central (Red)"));
   ClickListEntryNamed(window, kPartnerList, QStringLiteral("Brammere (Red)"));
   const int from = nodes->currentIndex();
   const int to = FindControl<QListWidget>(window, kPartnerList)->currentRow();
+  ASSERT_GE(from, 0);
+  ASSERT_GE(to, 0);
   const int16_t time = currentNetwork->linkTime[from][to];
   ASSERT_GT(time, 0) << "Central and Brammere are neighbours on the Red line";
   EXPECT_TRUE(FindControl<QCheckBox>(window, kLinkBox)->isChecked());
