@@ -363,13 +363,14 @@ TEST_F(QtDialogTest, EditReportsEveryChangeTheProgramsWriteBeforeItReturns) {
   Run();
 }
 
-// The program writes the edit back on every keystroke (as a number field writes back what it
-// read); here it upper-cases what was typed.
+// The program writes the edit back on every keystroke, as a number field writes back what it
+// read: here without leading zeros and upper-cased.
 TEST_F(QtDialogTest, RewritingTheEditKeepsTheCursorWhereTheUserTypes) {
   bool writing = false;
   script.onMessage = [&writing](Dialog& dialog, const DialogMessage& message) {
     if (message.message == WM_COMMAND && message.id == kEdit && !writing) {
       QString text = QString::fromLatin1(GetDlgItemText(dialog, kEdit, 100));
+      while (text.startsWith(QLatin1Char('0'))) text.remove(0, 1);
       writing = true;
       SetDlgItemText(dialog, kEdit, text.toUpper().toStdString());
       writing = false;
@@ -377,27 +378,50 @@ TEST_F(QtDialogTest, RewritingTheEditKeepsTheCursorWhereTheUserTypes) {
     if (message.message == WM_COMMAND && message.id == kOk) EndDialog(dialog, kOk);
     return true;
   };
-  WhenDialogOpens([](QDialog* window) {
-    ClosesOnExit guard(window);
-    auto* edit = FindControl<QLineEdit>(window, kEdit);
-    edit->setFocus();
-    QTest::keyClicks(edit, "abcd");
-    EXPECT_EQ(edit->text(), "ABCD");
-    EXPECT_EQ(edit->cursorPosition(), 4);
-    QTest::keyClick(edit, Qt::Key_Home);
-    QTest::keyClick(edit, Qt::Key_Right);
-    QTest::keyClicks(edit, "xy");
-    EXPECT_EQ(edit->text(), "AXYBCD");
-    EXPECT_EQ(edit->cursorPosition(), 3);
-    Click(window, kOk);
-  });
-  Run();
+  // Keys: letters and digits are typed, '^' is Home, '>' Right.
+  const struct {
+    const char* keys;
+    const char* shown;
+    int cursor;
+  } cases[] = {
+      {"abcd", "ABCD", 4}, {"ab^>xy", "AXYB", 3},  // typed in the middle, rewritten whole
+      {"45^0", "45", 0},                           // the zero vanishes before the cursor
+      {"45^01", "145", 1}, {"4^>0", "40", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    WhenDialogOpens([&c](QDialog* window) {
+      ClosesOnExit guard(window);
+      auto* edit = FindControl<QLineEdit>(window, kEdit);
+      edit->setFocus();
+      for (const char* key = c.keys; *key != '\0'; ++key) {
+        if (*key == '^') {
+          QTest::keyClick(edit, Qt::Key_Home);
+        } else if (*key == '>') {
+          QTest::keyClick(edit, Qt::Key_Right);
+        } else {
+          TypeText(edit, QString(QLatin1Char(*key)));
+        }
+      }
+      EXPECT_EQ(edit->text(), c.shown);
+      EXPECT_EQ(edit->cursorPosition(), c.cursor);
+      Click(window, kOk);
+    });
+    Run();
+  }
 }
 
 TEST_F(QtDialogTest, EditWithoutScrollingTakesOnlyWhatItCanShow) {
   WhenDialogOpens([this](QDialog* window) {
     ClosesOnExit guard(window);
     auto* narrow = FindControl<QLineEdit>(window, kNarrowEdit);
+    // A short number shows whole (the font's widest overhangs, of glyphs not typed, do not
+    // count against it).
+    QTest::keyClicks(narrow, "100");
+    EXPECT_EQ(narrow->text(), "100");
+    QTest::keyClick(narrow, Qt::Key_A, Qt::ControlModifier);
+    script.received.clear();
+
     const QString typed(40, QLatin1Char('W'));
     QTest::keyClicks(narrow, typed);
     const QString shown = narrow->text();

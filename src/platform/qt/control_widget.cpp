@@ -121,8 +121,9 @@ class CheckBoxControl final : public Control<QCheckBox> {
 
 // --- Edit ----------------------------------------------------------------------------------
 
-// QLineEdit's own margin on each side of its contents rectangle.
+// QLineEdit's own margin on each side of its contents rectangle, and its cursor.
 constexpr int kLineEditHorizontalMargin = 2;
+constexpr int kCursorWidth = 1;
 
 class EditControl final : public Control<QLineEdit> {
  public:
@@ -136,31 +137,33 @@ class EditControl final : public Control<QLineEdit> {
   }
 
   // The program may rewrite the text while the user types (a number field writes back what it
-  // read); the cursor stays where the user is typing.
+  // read, without the leading zero just typed); the cursor stays where the user is typing, as
+  // many characters from the end as before.
   void Show(const ControlState& control) override {
     const QString wanted = ToQString(control.text);
     if (text() != wanted) {
       const QSignalBlocker quiet(this);
-      const int cursor = cursorPosition();
+      const auto fromEnd = text().size() - cursorPosition();
       setText(wanted);
-      setCursorPosition(std::min(cursor, static_cast<int>(wanted.size())));
+      setCursorPosition(static_cast<int>(std::max<qsizetype>(0, wanted.size() - fromEnd)));
     }
     setEnabled(control.enabled);
   }
 
-  // The test QLineEdit makes before it scrolls: the text's width, one pixel for the cursor
-  // and the font's overhangs within the contents rectangle less the edit's margins.
+  // Whether the text, its overhangs and the cursor after it fit the area QLineEdit draws text
+  // in: its contents rectangle less its own margins.
   bool Fits(std::string_view candidate) const override {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     const QRect contents = style()
                                ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
                                .marginsRemoved(textMargins());
+    const QString text = ToQString(candidate);
     const QFontMetrics metrics(font());
-    const int needed = metrics.horizontalAdvance(ToQString(candidate)) + 1 +
-                       std::max(0, -metrics.minLeftBearing()) +
-                       std::max(0, -metrics.minRightBearing());
-    return needed <= contents.width() - 2 * kLineEditHorizontalMargin;
+    const int advance = metrics.horizontalAdvance(text);
+    const QRect ink = metrics.boundingRect(text);
+    const int overhangs = std::max(0, -ink.left()) + std::max(0, ink.right() + 1 - advance);
+    return advance + overhangs + kCursorWidth <= contents.width() - 2 * kLineEditHorizontalMargin;
   }
 };
 
