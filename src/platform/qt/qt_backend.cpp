@@ -98,9 +98,8 @@ void QtBackend::Repaint(Dialog& window) {
 
 void QtBackend::Fatal(std::string_view message) {
   // Out of memory, showing the box may itself run out: a second fatal exit ends at once.
-  static bool ending = false;
-  if (ending) std::_Exit(1);
-  ending = true;
+  if (ending_) std::_Exit(1);
+  ending_ = true;
   std::fprintf(stderr, "%s\n", Cp1252ToUtf8(message).c_str());
   if (QApplication::instance() != nullptr) {
     if (waitCursorShown_) QGuiApplication::restoreOverrideCursor();

@@ -37,5 +37,6 @@ class QtBackend final : public Backend {
 
   std::vector<QtDialogWindow*> running_;  // innermost last
   bool waitCursorShown_ = false;
-  QString fileFolder_;  // where the file dialogs open: the folder of the last file chosen
+  bool ending_ = false;  // a fatal exit is under way
+  QString fileFolder_;   // where the file dialogs open: the folder of the last file chosen
 };
