@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -926,6 +927,22 @@ TEST_F(QtDialogTest, FatalExitShowsTheMessageAndEndsTheProgram) {
         FatalAppExit(0, "Out of heap memory!");
       },
       testing::ExitedWithCode(1), "Out of heap memory!");
+}
+
+// Out of memory, the box of the first fatal exit may itself fail to allocate and call the
+// handler again: that ends the program at once instead of recursing.
+TEST_F(QtDialogTest, FatalExitDuringItsOwnMessageEndsAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        WhenDialogOpens([](QDialog*) {
+          // A second box would end the program with another status.
+          WhenDialogOpens([](QDialog*) { std::_Exit(3); });
+          FatalAppExit(0, "again");
+        });
+        FatalAppExit(0, "first");
+      },
+      testing::ExitedWithCode(1), "first");
 }
 
 }  // namespace
