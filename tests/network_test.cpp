@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
+#include "network/cell_allocator.h"
 #include "network/node_names.h"
 #include "network/stations.h"
 #include "support/network_compare.h"
@@ -139,6 +141,21 @@ TEST(NetworkTest, TypeCountStopsAtTheSixteenBitLimit) {
   EXPECT_THROW(network.AppendType("T", 1), std::length_error);
   EXPECT_EQ(network.typeCount, 32767);
   EXPECT_EQ(network.typeNames.size(), 32767u);
+}
+
+// Matrix storage bypasses operator new for large blocks; running out of it must still reach the
+// program's out-of-memory handler instead of escaping as a bare std::bad_alloc.
+TEST(NetworkTest, MatrixStorageThatCannotBeMappedCallsTheOutOfMemoryHandler) {
+  struct HandlerCalled {};
+  static int calls = 0;
+  calls = 0;
+  const std::new_handler previous = std::set_new_handler([] {
+    ++calls;
+    throw HandlerCalled{};
+  });
+  EXPECT_THROW(AllocateCellBytes(size_t{1} << 62), HandlerCalled);
+  std::set_new_handler(previous);
+  EXPECT_EQ(calls, 1);
 }
 
 TEST(RandomNetworkTest, SameSeedGivesSameNetwork) {
