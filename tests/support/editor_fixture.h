@@ -5,10 +5,8 @@
 // networks. Header only; used by the editor, file-command and session tests.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -21,6 +19,7 @@
 #include "platform/main_window.h"
 #include "platform/services.h"
 #include "resources/templates.h"
+#include "support/temp_dir.h"
 #include "ui/app.h"
 #include "ui/edit_type.h"
 #include "ui/network_edit.h"
@@ -38,30 +37,6 @@ inline void SetLink(Network& network, int from, int to, int16_t time, int16_t ty
   network.linkTime[from][to] = time;
   network.linkType[from][to] = type;
 }
-
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "linwerk-test-XXXXXX");
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 class EditorTest : public ::testing::Test {
  protected:

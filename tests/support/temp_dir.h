@@ -5,7 +5,8 @@
 #include <string_view>
 
 // A fresh folder under the system's temporary folder, removed with everything in it when the
-// object goes away. For tests that write fixtures and read back what a program wrote.
+// object goes away, even where a test took the write permission away from it. For tests that
+// write fixtures and read back what a program wrote.
 class TempDir {
  public:
   TempDir();
