@@ -224,6 +224,22 @@ TEST_F(CliTest, ImportIntoAMissingFolderFails) {
   EXPECT_NE(result.err.find("cannot write"), std::string::npos) << result.err;
 }
 
+// An existing target is replaced as the editor's Save replaces it: a link stays a link and the
+// file it leads to keeps its permissions.
+TEST_F(CliTest, ImportThroughALinkReplacesTheFileItLeadsToKeepingItsPermissions) {
+  namespace fs = std::filesystem;
+  constexpr fs::perms kKept =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  dir_.Write("kept.ntw", "old bytes");
+  fs::permissions(Path("kept.ntw"), kKept);
+  fs::create_symlink(Path("kept.ntw"), Path("link.ntw"));
+  const ProgramResult result = Run({"import", Path("zero.scr"), Path("link.ntw")});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(fs::is_symlink(Path("link.ntw")));
+  EXPECT_EQ(fs::status(Path("kept.ntw")).permissions() & fs::perms::all, kKept);
+  EXPECT_EQ(Run({"dump", Path("kept.ntw")}).out, Run({"dump", Path("zero.scr")}).out);
+}
+
 // [SECTION] dump
 
 TEST_F(CliTest, DumpPrintsTheNetworkAsJson) {
