@@ -5,14 +5,26 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::string BenchFolder() {
+  return "/tmp/linwerk-bench-" + std::to_string(::getuid());
+}
+
+}  // namespace
 
 std::string BenchPath(const std::string& name) {
-  static const std::string folder = [] {
-    std::string path = "/tmp/linwerk-bench-" + std::to_string(::getuid());
-    ::mkdir(path.c_str(), 0700);
-    return path;
-  }();
+  const std::string folder = BenchFolder();
+  ::mkdir(folder.c_str(), 0700);
   return folder + "/" + name;
+}
+
+void RemoveBenchFiles() {
+  std::error_code ignored;
+  std::filesystem::remove_all(BenchFolder(), ignored);
 }
 
 File OpenOrDie(const std::string& path, File::Mode mode) {

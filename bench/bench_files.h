@@ -10,6 +10,9 @@
 // "/tmp/linwerk-bench-<uid>/<name>", the folder created on first use.
 std::string BenchPath(const std::string& name);
 
+// Removes the folder and every file in it.
+void RemoveBenchFiles();
+
 // Opens or creates the file; aborts the benchmark run when the system refuses.
 File OpenOrDie(const std::string& path, File::Mode mode);
 
