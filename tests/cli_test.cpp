@@ -9,6 +9,7 @@
 #include "files/file.h"
 #include "files/script_import.h"
 #include "network/network.h"
+#include "support/network_files.h"
 #include "support/paths.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -33,9 +34,7 @@ void SaveNetwork(const std::vector<std::string>& names, const std::vector<Link>&
     network.linkTime[link.to][link.from] = link.time;
   }
   network.AppendType("Red", 100);
-  auto file = File::Open(path, File::Mode::CreateWrite);
-  ASSERT_TRUE(file);
-  network.SaveToFile(*file);
+  WriteNetworkFile(network, path);
 }
 
 // A script from its text lines, each ended with CR LF.
@@ -44,21 +43,6 @@ std::string Script(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
 }
-
-// The two-node network: P (L) and Q (L), 120 s both ways, type L at speed 100.
-const std::string kTwoNodeFile =
-    "\x02\x00"
-    "\xFF\xFF\x00\x00\x00\x00\x00\x00"
-    "\x78\x00\x00\x00\x00\x00\x00\x00"
-    "\x06\x00\x50\x20\x28\x4C\x29\x00"
-    "\x00\x00\x00\x00"
-    "\x78\x00\x00\x00\x00\x00\x00\x00"
-    "\xFF\xFF\x00\x00\x00\x00\x00\x00"
-    "\x06\x00\x51\x20\x28\x4C\x29\x00"
-    "\x00\x00\x00\x00"
-    "\x01\x00"
-    "\x02\x00\x4C\x00"
-    "\x64\x00"s;
 
 // Changes of 0 seconds both ways at X: the walk back must step back from a dead end.
 const std::string kZeroChangeScript =
@@ -136,11 +120,7 @@ TEST_F(CliTest, RouteWithoutARouteSaysNone) {
   network.AppendNode("Near (X)");
   network.AppendNode("Far (X)");
   network.linkTime[1][0] = 10;
-  {
-    auto file = File::Open(Path("oneway.ntw"), File::Mode::CreateWrite);
-    ASSERT_TRUE(file);
-    network.SaveToFile(*file);
-  }
+  WriteNetworkFile(network, Path("oneway.ntw"));
   const ProgramResult result = Run({"route", Path("oneway.ntw"), "Near", "Far", "--distances"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "route: 0\ntime: none\ndistance 0 0\n");
@@ -179,10 +159,8 @@ TEST_F(CliTest, ImportWritesTheBytesOfSaveAndRoutesAlike) {
     auto script = File::Open(Path("zero.scr"), File::Mode::Read);
     ASSERT_TRUE(script);
     ImportScript(*script, network);
-    auto saved = File::Open(Path("expected.ntw"), File::Mode::CreateWrite);
-    ASSERT_TRUE(saved);
-    network.SaveToFile(*saved);
   }
+  WriteNetworkFile(network, Path("expected.ntw"));
   EXPECT_EQ(dir_.Read("zero.ntw"), dir_.Read("expected.ntw"));
 
   for (const char* name : {"zero.scr", "zero.ntw"}) {
@@ -259,11 +237,7 @@ TEST_F(CliTest, DumpListsEveryCellWithATimeOrAType) {
   network.linkType[1][0] = 3;   // a type without a time
   network.linkTime[1][1] = 0;
   network.AppendType("A", 65535);
-  {
-    auto file = File::Open(Path("cells.ntw"), File::Mode::CreateWrite);
-    ASSERT_TRUE(file);
-    network.SaveToFile(*file);
-  }
+  WriteNetworkFile(network, Path("cells.ntw"));
   const ProgramResult result = Run({"dump", Path("cells.ntw")});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out,

@@ -11,6 +11,7 @@
 #include "files/file.h"
 #include "files/script_import.h"
 #include "network/network.h"
+#include "support/network_files.h"
 #include "support/paths.h"
 #include "support/temp_dir.h"
 
@@ -33,11 +34,7 @@ std::string SavedImport(const fs::path& script, const TempDir& dir) {
   Network network;
   if (in) ImportScript(*in, network);
   const std::string out = dir.File("imported.ntw");
-  {
-    auto file = File::Open(out, File::Mode::CreateWrite);
-    EXPECT_TRUE(file.has_value()) << out;
-    if (file) network.SaveToFile(*file);
-  }
+  WriteNetworkFile(network, out);
   return ReadWholeFile(out);
 }
 

@@ -16,6 +16,7 @@
 #include "files/file.h"
 #include "support/editor_fixture.h"
 #include "support/network_compare.h"
+#include "support/network_files.h"
 
 namespace fs = std::filesystem;
 
@@ -43,10 +44,7 @@ void WriteBytes(const fs::path& path, const Bytes& bytes) {
 
 Bytes NetworkBytes(const Network& network, const TempDir& dir) {
   const std::string path = dir.File(".reference");
-  {
-    std::optional<File> file = File::Open(path, File::Mode::CreateWrite);
-    network.SaveToFile(*file);
-  }
+  WriteNetworkFile(network, path);
   Bytes bytes = ReadBytes(path);
   fs::remove(path);
   return bytes;
@@ -67,12 +65,8 @@ class FileCommandsTest : public EditorTest {
       : editor_(
             kNetworkEditTemplate, [](Dialog&, const DialogMessage&) { return false; }, nullptr) {
     mainWindow = &editor_;
-    currentNetwork = MakeNetwork({"P (L)", "Q (L)"}, {"L"});
-    SetLink(network(), 0, 1, 120);
-    SetLink(network(), 1, 0, 120);
-    reference_ = MakeNetwork({"P (L)", "Q (L)"}, {"L"});
-    SetLink(*reference_, 0, 1, 120);
-    SetLink(*reference_, 1, 0, 120);
+    currentNetwork = std::make_unique<Network>(TwoNodeNetwork());
+    reference_ = std::make_unique<Network>(TwoNodeNetwork());
   }
 
   void Open(const std::string& answer) {
@@ -215,14 +209,12 @@ TEST_F(FileCommandsTest, OpenImportsAScriptByItsPathAsChosen) {
 }
 
 TEST_F(FileCommandsTest, RefusedFilesKeepTheNetworkAndSayWhy) {
-  auto example = MakeNetwork({"P (L)", "Q (L)"}, {"L"});
-  const Bytes good = NetworkBytes(*example, dir);
   struct {
     const char* name;
     Bytes bytes;
     std::string reason;  // what the message says after the file's name
   } cases[] = {
-      {"cut.ntw", good.substr(0, 30), "byte "},
+      {"cut.ntw", kTwoNodeFile.substr(0, 30), "byte "},
       {"negative.ntw", Bytes("\xFF\xFF\x00\x00", 4), "byte 0: "},
       {"broken.scr", kBrokenScript, "line 3: "},
       {"Broken.SCR", "R-B\r\n", "line "},  // ends before its end line

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "files/file.h"
 #include "resources/add_node_template.h"
 #include "resources/edit_type_template.h"
 #include "resources/network_edit_template.h"
 #include "support/editor_fixture.h"
+#include "support/network_files.h"
 #include "ui/add_node.h"
 #include "ui/edit_type.h"
 #include "ui/network_edit.h"
@@ -467,9 +467,7 @@ TEST_F(NetworkEditTest, LoadingASmallerNetworkKeepsTheIndexes) {
   {
     auto small = MakeNetwork({"P (L)", "Q (L)"}, {"L"});
     SetLink(*small, 1, 0, 120);
-    std::optional<File> file = File::Open(dir.File("small.ntw"), File::Mode::CreateWrite);
-    ASSERT_TRUE(file);
-    small->SaveToFile(*file);
+    WriteNetworkFile(*small, dir.File("small.ntw"));
   }
   SetLink(network(), 2, 1, 60);
   backend.AnswerFileDialog(dir.File("small.ntw"));

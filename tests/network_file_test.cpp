@@ -15,6 +15,7 @@
 #include "network/input_error.h"
 #include "network/network.h"
 #include "support/network_compare.h"
+#include "support/network_files.h"
 #include "support/random_network.h"
 #include "support/temp_dir.h"
 
@@ -74,31 +75,6 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 
-// The two-node example network: P (L) and Q (L), 120 s both ways, type L at speed 100.
-const std::string kWorkedExample =
-    "\x02\x00"
-    "\xFF\xFF\x00\x00\x00\x00\x00\x00"
-    "\x78\x00\x00\x00\x00\x00\x00\x00"
-    "\x06\x00\x50\x20\x28\x4C\x29\x00"
-    "\x00\x00\x00\x00"
-    "\x78\x00\x00\x00\x00\x00\x00\x00"
-    "\xFF\xFF\x00\x00\x00\x00\x00\x00"
-    "\x06\x00\x51\x20\x28\x4C\x29\x00"
-    "\x00\x00\x00\x00"
-    "\x01\x00"
-    "\x02\x00\x4C\x00"
-    "\x64\x00"s;
-
-Network WorkedExampleNetwork() {
-  Network network;
-  network.AppendNode("P (L)");
-  network.AppendNode("Q (L)");
-  network.linkTime[0][1] = 120;
-  network.linkTime[1][0] = 120;
-  network.AppendType("L", 100);
-  return network;
-}
-
 class NetworkFileTest : public ::testing::Test {
  protected:
   Network Load(const std::string& bytes) {
@@ -108,11 +84,7 @@ class NetworkFileTest : public ::testing::Test {
   }
 
   std::string Save(const Network& network) {
-    {
-      auto file = File::Open(dir_.File("out.ntw"), File::Mode::CreateWrite);
-      if (!file) throw std::runtime_error("cannot create out.ntw");
-      network.SaveToFile(*file);
-    }
+    WriteNetworkFile(network, dir_.File("out.ntw"));
     return dir_.Read("out.ntw");
   }
 
@@ -122,11 +94,11 @@ class NetworkFileTest : public ::testing::Test {
 // [SECTION] Exact bytes
 
 TEST_F(NetworkFileTest, WorkedExampleIsSixtySixBytes) {
-  ASSERT_EQ(kWorkedExample.size(), 66u);
-  EXPECT_EQ(Hex(Save(WorkedExampleNetwork())), Hex(kWorkedExample));
+  ASSERT_EQ(kTwoNodeFile.size(), 66u);
+  EXPECT_EQ(Hex(Save(TwoNodeNetwork())), Hex(kTwoNodeFile));
 
-  const Network loaded = Load(kWorkedExample);
-  EXPECT_TRUE(SameNetwork(WorkedExampleNetwork(), loaded));
+  const Network loaded = Load(kTwoNodeFile);
+  EXPECT_TRUE(SameNetwork(TwoNodeNetwork(), loaded));
   EXPECT_EQ(loaded.linkTime[0][0], -1);
   EXPECT_EQ(loaded.linkTime[0][1], 120);
   EXPECT_EQ(loaded.typeNames[0], "L");
@@ -145,7 +117,7 @@ TEST_F(NetworkFileTest, EmptyNetworkIsFourZeroBytes) {
 
 // Loaded nodes have defined search storage, and room for the search's two temporary nodes.
 TEST_F(NetworkFileTest, LoadedNodesStartUnsettledAtDistanceZero) {
-  Network loaded = Load(kWorkedExample);
+  Network loaded = Load(kTwoNodeFile);
   ASSERT_GE(loaded.searchDistance.size(), 2u);
   ASSERT_GE(loaded.searchSettled.size(), 2u);
   EXPECT_EQ(loaded.searchDistance[1], 0);
@@ -344,7 +316,7 @@ TEST_F(PipeTest, ReadsCompleteNetworkLikeAFile) {
   const Network network = RandomNetwork(7, AwkwardNetworkOptions(40));
   const std::string bytes = Save(network);
   EXPECT_TRUE(SameNetwork(network, LoadThroughPipe(bytes)));
-  EXPECT_TRUE(SameNetwork(WorkedExampleNetwork(), LoadThroughPipe(kWorkedExample)));
+  EXPECT_TRUE(SameNetwork(TwoNodeNetwork(), LoadThroughPipe(kTwoNodeFile)));
 }
 
 TEST_F(PipeTest, HugeNodeCountAllocatesOnlyForWhatArrives) {
@@ -390,13 +362,13 @@ TEST_F(NetworkFileTest, NetworkLargerThanABlockSurvivesSaveAndLoad) {
 TEST_F(NetworkFileTest, WriteFailureIsReported) {
   auto file = File::Open("/dev/full", File::Mode::CreateWrite);
   if (!file) GTEST_SKIP() << "no /dev/full";
-  EXPECT_THROW(WorkedExampleNetwork().SaveToFile(*file), std::runtime_error);
+  EXPECT_THROW(TwoNodeNetwork().SaveToFile(*file), std::runtime_error);
   EXPECT_THROW(WriteWord(*file, 1), std::runtime_error);
   EXPECT_THROW(WriteString(*file, "L"), std::runtime_error);
 }
 
 TEST_F(NetworkFileTest, NameTooLongForTheFormatIsRefusedBeforeWriting) {
-  Network network = WorkedExampleNetwork();
+  Network network = TwoNodeNetwork();
   network.AppendType(std::string(100, 't'), 1);
   EXPECT_THROW(Save(network), std::runtime_error);
   EXPECT_EQ(dir_.Read("out.ntw"), "") << "nothing written";

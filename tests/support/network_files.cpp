@@ -1,0 +1,39 @@
+#include "support/network_files.h"
+
+#include <optional>
+#include <stdexcept>
+
+#include "files/file.h"
+
+using namespace std::string_literals;
+
+void WriteNetworkFile(const Network& network, const std::string& path) {
+  std::optional<File> file = File::Open(path, File::Mode::CreateWrite);
+  if (!file) throw std::runtime_error("cannot create the test fixture " + path);
+  network.SaveToFile(*file);
+  if (!file->Close()) throw std::runtime_error("cannot write the test fixture " + path);
+}
+
+Network TwoNodeNetwork() {
+  Network network;
+  network.AppendNode("P (L)");
+  network.AppendNode("Q (L)");
+  network.linkTime[0][1] = 120;
+  network.linkTime[1][0] = 120;
+  network.AppendType("L", 100);
+  return network;
+}
+
+const std::string kTwoNodeFile =
+    "\x02\x00"
+    "\xFF\xFF\x00\x00\x00\x00\x00\x00"
+    "\x78\x00\x00\x00\x00\x00\x00\x00"
+    "\x06\x00\x50\x20\x28\x4C\x29\x00"
+    "\x00\x00\x00\x00"
+    "\x78\x00\x00\x00\x00\x00\x00\x00"
+    "\xFF\xFF\x00\x00\x00\x00\x00\x00"
+    "\x06\x00\x51\x20\x28\x4C\x29\x00"
+    "\x00\x00\x00\x00"
+    "\x01\x00"
+    "\x02\x00\x4C\x00"
+    "\x64\x00"s;
