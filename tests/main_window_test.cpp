@@ -20,6 +20,7 @@
 #include "resources/main_window_template.h"
 #include "resources/network_edit_template.h"
 #include "resources/templates.h"
+#include "support/program_state.h"
 #include "ui/app.h"
 #include "ui/main_window.h"
 
@@ -95,13 +96,7 @@ class CursorWatchingBackend final : public Backend {
 
 class MainWindowTest : public ::testing::Test {
  protected:
-  MainWindowTest() : installed_(backend) {
-    fromNode = 0;
-    toNode = 0;
-    routeEnd = -1;
-    mainWindow = nullptr;
-    currentNetwork = std::make_unique<Network>();
-  }
+  MainWindowTest() : installed_(backend) { ResetRememberedState(); }
   ~MainWindowTest() override {
     currentNetwork.reset();
     mainWindow = nullptr;

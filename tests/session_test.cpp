@@ -37,12 +37,6 @@ const std::string kFallbackScript =
 
 class SessionTest : public EditorTest {
  protected:
-  SessionTest() {
-    fromNode = 0;
-    toNode = 0;
-    routeEnd = -1;
-  }
-
   // Opens the route planner window with `script` as the user.
   void RunPlanner(HeadlessBackend::Script script) {
     Run(kMainWindowTemplate, MainWindowProc, std::move(script));

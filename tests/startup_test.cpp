@@ -18,6 +18,7 @@
 #include "platform/services.h"
 #include "resources/icon.h"
 #include "resources/main_window_template.h"
+#include "support/program_state.h"
 #include "ui/app.h"
 #include "ui/main_window.h"
 
@@ -34,11 +35,9 @@ namespace {
 class StartupTest : public ::testing::Test {
  protected:
   StartupTest() : installed_(backend) {
+    ResetRememberedState();
+    // Start-up makes the current network itself.
     currentNetwork.reset();
-    mainWindow = nullptr;
-    fromNode = 0;
-    toNode = 0;
-    routeEnd = -1;
   }
   ~StartupTest() override {
     // Start-up installs the program's handler; later tests should see failed allocations as

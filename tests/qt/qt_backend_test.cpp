@@ -141,18 +141,6 @@ void FillNames(Dialog& dialog) {
   }
 }
 
-QStringList Entries(const QListWidget* list) {
-  QStringList entries;
-  for (int row = 0; row < list->count(); ++row) entries.append(list->item(row)->text());
-  return entries;
-}
-
-QStringList Entries(const QComboBox* combo) {
-  QStringList entries;
-  for (int index = 0; index < combo->count(); ++index) entries.append(combo->itemText(index));
-  return entries;
-}
-
 QStringList Entries(const ControlState& control) {
   QStringList entries;
   for (const std::string& item : control.items) entries.append(QString::fromLatin1(item));

@@ -19,6 +19,7 @@
 #include "platform/main_window.h"
 #include "platform/services.h"
 #include "resources/templates.h"
+#include "support/program_state.h"
 #include "support/temp_dir.h"
 #include "ui/app.h"
 #include "ui/edit_type.h"
@@ -40,14 +41,7 @@ inline void SetLink(Network& network, int from, int to, int16_t time, int16_t ty
 
 class EditorTest : public ::testing::Test {
  protected:
-  EditorTest() : installed_(backend) {
-    currentNode = 0;
-    partnerNode = 0;
-    fieldsUpdating = 0;
-    currentType = 0;
-    mainWindow = nullptr;
-    currentNetwork = std::make_unique<Network>();
-  }
+  EditorTest() : installed_(backend) { ResetRememberedState(); }
   ~EditorTest() override {
     currentNetwork.reset();
     mainWindow = nullptr;

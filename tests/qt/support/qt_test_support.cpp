@@ -79,6 +79,18 @@ void ClickListEntry(QListWidget* list, int row) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
 }
 
+QStringList Entries(const QListWidget* list) {
+  QStringList entries;
+  for (int row = 0; row < list->count(); ++row) entries.append(list->item(row)->text());
+  return entries;
+}
+
+QStringList Entries(const QComboBox* combo) {
+  QStringList entries;
+  for (int index = 0; index < combo->count(); ++index) entries.append(combo->itemText(index));
+  return entries;
+}
+
 void TypeFileName(QDialog* fileDialog, const QString& name) {
   auto* field = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   ASSERT_NE(field, nullptr) << "no file name field in the file dialog";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -48,6 +49,9 @@ void TypeText(QWidget* widget, const QString& text);
 void ChooseFromPopup(QComboBox* combo, int index);
 // Clicks the entry `row` of a list box.
 void ClickListEntry(QListWidget* list, int row);
+// What a list box or a drop-down list shows, entry by entry.
+QStringList Entries(const QListWidget* list);
+QStringList Entries(const QComboBox* combo);
 // Types `name` into the file name field of an open file dialog and presses Enter.
 void TypeFileName(QDialog* fileDialog, const QString& name);
 

@@ -19,6 +19,7 @@
 #include "network/network.h"
 #include "platform/main_window.h"
 #include "resources/templates.h"
+#include "support/program_state.h"
 #include "ui/app.h"
 #include "ui/edit_type.h"
 #include "ui/main_window.h"
@@ -28,18 +29,6 @@ namespace fs = std::filesystem;
 
 bool WaitUntil(const std::function<bool()>& ready, int timeoutMs) {
   return QTest::qWaitFor(ready, timeoutMs);
-}
-
-QStringList Entries(const QListWidget* list) {
-  QStringList entries;
-  for (int row = 0; row < list->count(); ++row) entries.append(list->item(row)->text());
-  return entries;
-}
-
-QStringList Entries(const QComboBox* combo) {
-  QStringList entries;
-  for (int index = 0; index < combo->count(); ++index) entries.append(combo->itemText(index));
-  return entries;
 }
 
 void ClickControl(QWidget* window, int id) {
@@ -154,24 +143,8 @@ void SaveSessionScreenshot(QWidget* window, const std::string& name) {
 
 // --- The program's state -------------------------------------------------------------------
 
-namespace {
-
-void ResetProgramState() {
-  fromNode = 0;
-  toNode = 0;
-  routeEnd = -1;
-  currentNode = 0;
-  partnerNode = 0;
-  fieldsUpdating = 0;
-  currentType = 0;
-  mainWindow = nullptr;
-  currentNetwork = std::make_unique<Network>();
-}
-
-}  // namespace
-
 ProgramSessionTest::ProgramSessionTest() : previousFolder_(QDir::currentPath()) {
-  ResetProgramState();
+  ResetRememberedState();
   QDir::setCurrent(QString::fromStdString(folder.path().string()));
 }
 

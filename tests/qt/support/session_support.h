@@ -23,10 +23,6 @@ class Network;
 // Processes events until `ready` holds or `timeoutMs` has passed; whether it holds.
 bool WaitUntil(const std::function<bool()>& ready, int timeoutMs = 10000);
 
-// What a list box or a drop-down list shows, entry by entry.
-QStringList Entries(const QListWidget* list);
-QStringList Entries(const QComboBox* combo);
-
 // Clicks the push button or check box of control `id` with the mouse.
 void ClickControl(QWidget* window, int id);
 // Chooses the entry showing `text` from a drop-down list by opening it and clicking the entry.
