@@ -24,7 +24,9 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
-File::~File() { Close(); }
+File::~File() {
+  Close();
+}
 
 size_t File::Read(void* buffer, size_t size) {
   auto* out = static_cast<char*>(buffer);
@@ -50,7 +52,9 @@ bool File::Write(const void* data, size_t size) {
   return true;
 }
 
-bool File::Flush() { return ::fsync(fd_) == 0; }
+bool File::Flush() {
+  return ::fsync(fd_) == 0;
+}
 
 int64_t File::Size() const {
   struct stat info {};

@@ -4,4 +4,6 @@ std::string SourcePath(const std::string& relative) {
   return std::string(LINWERK_SOURCE_DIR) + "/" + relative;
 }
 
-std::string CliPath() { return LINWERK_CLI_PATH; }
+std::string CliPath() {
+  return LINWERK_CLI_PATH;
+}
