@@ -191,7 +191,10 @@ TEST(MarkFirstOfStationTest, FlagsLowestNodeOfEachStation) {
 // The flag storage grows with the network; there is no limit of 1000 nodes.
 TEST(MarkFirstOfStationTest, FlagsNetworksBeyondAThousandNodes) {
   Network network;
-  for (int i = 0; i < 1500; ++i) network.AppendNode("S" + std::to_string(i % 1200) + " (L)");
+  for (int i = 0; i < 1500; ++i) {
+    // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "S" + std::to_string(...).
+    network.AppendNode(std::string("S").append(std::to_string(i % 1200)).append(" (L)"));
+  }
   network.MarkFirstOfStation();
   ASSERT_GE(network.firstOfStation.size(), 1500u);
   EXPECT_EQ(network.firstOfStation[1199], 1);

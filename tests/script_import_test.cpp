@@ -304,9 +304,12 @@ TEST(ScriptImportTest, GrowsBeyondTenEntriesFiftyBlocksAndAThousandNodes) {
   script += "*\r\n";
   for (int k = 0; k < lines; ++k) {
     script += "Line " + std::to_string(k) + "\r\n" + static_cast<char>('a' + k % 26) + "\r\n";
-    for (int s = 0; s < stationsPerLine; ++s) {
-      if (s > 0) script += "10\r\n";
-      script += (s == 0 ? "Hub"s : "L" + std::to_string(k) + " S" + std::to_string(s)) + "\r\n";
+    script += "Hub\r\n";
+    for (int s = 1; s < stationsPerLine; ++s) {
+      // "L" is appended on its own: GCC 12 at -O3 warns falsely (-Wrestrict) on
+      // "L" + std::to_string(k).
+      script += "10\r\nL";
+      script += std::to_string(k) + " S" + std::to_string(s) + "\r\n";
     }
     script += "*\r\n";
   }

@@ -4,8 +4,15 @@
 
 namespace {
 
+// Built by appending: GCC 12 sees a false overlap in `"(" + std::to_string(i)` at -O2 and
+// warns with -Wrestrict.
 std::string Cell(int i, int j) {
-  return "(" + std::to_string(i) + ", " + std::to_string(j) + ")";
+  std::string cell = "(";
+  cell += std::to_string(i);
+  cell += ", ";
+  cell += std::to_string(j);
+  cell += ')';
+  return cell;
 }
 
 }  // namespace
