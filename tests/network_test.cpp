@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "network/cell_allocator.h"
+#include "network/link_matrix.h"
 #include "network/node_names.h"
 #include "network/stations.h"
 #include "support/network_compare.h"
@@ -156,6 +159,72 @@ TEST(NetworkTest, MatrixStorageThatCannotBeMappedCallsTheOutOfMemoryHandler) {
   EXPECT_THROW(AllocateCellBytes(size_t{1} << 62), HandlerCalled);
   std::set_new_handler(previous);
   EXPECT_EQ(calls, 1);
+}
+
+// Appending skips writing cells that still hold the fill value of fresh storage. Random
+// sequences of growth, appends with either fill value, writes anywhere in the matrix, drops and
+// whole-matrix resizes (as the file reader does) must leave exactly the cells a plain
+// vector-of-rows model holds: a stale cell from before a drop, or an unfilled one after a
+// growth, shows up here.
+TEST(LinkMatrixTest, NoStaleCellAfterAnySequenceOfReserveAppendWriteAndShrink) {
+  using Model = std::vector<std::vector<int16_t>>;
+  for (uint32_t seed = 0; seed < 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto below = [&random](int limit) {
+      return std::uniform_int_distribution<int>(0, limit - 1)(random);
+    };
+    LinkMatrix matrix;
+    Model model;
+    for (int step = 0; step < 300; ++step) {
+      const int n = matrix.size();
+      switch (below(10)) {
+        case 0:
+          matrix.Reserve(n + below(40));
+          break;
+        case 1:
+        case 2: {  // drop nodes after writing into them, as the route search does
+          const int dropped = std::min(n, 1 + below(3));
+          matrix.Shrink(n - dropped);
+          model.resize(static_cast<size_t>(n - dropped));
+          for (auto& row : model) row.resize(static_cast<size_t>(n - dropped));
+          break;
+        }
+        case 3:
+          if (below(4) == 0) {  // a loaded file: every cell written afresh
+            const int size = below(20);
+            matrix.Resize(size, size + below(3));
+            model.assign(static_cast<size_t>(size), std::vector<int16_t>(size));
+            for (int i = 0; i < size; ++i) {
+              for (int j = 0; j < size; ++j) {
+                matrix[i][j] = static_cast<int16_t>(i * 100 + j);
+                model[i][j] = matrix[i][j];
+              }
+            }
+          }
+          break;
+        default: {
+          const auto fill = static_cast<int16_t>(below(5) == 0 ? 0 : -1);
+          matrix.Append(fill);
+          for (auto& row : model) row.push_back(fill);
+          model.emplace_back(static_cast<size_t>(n + 1), fill);
+          break;
+        }
+      }
+      const int size = matrix.size();
+      ASSERT_EQ(size, static_cast<int>(model.size())) << "step " << step;
+      for (int k = 0; k < 3 && size > 0; ++k) {
+        const int i = below(size);
+        const int j = below(size);
+        matrix[i][j] = model[i][j] = static_cast<int16_t>(1000 + step);
+      }
+      for (int i = 0; i < size; ++i) {
+        for (int j = 0; j < size; ++j) {
+          ASSERT_EQ(matrix[i][j], model[i][j]) << "step " << step << " cell " << i << "," << j;
+        }
+      }
+    }
+  }
 }
 
 TEST(RandomNetworkTest, SameSeedGivesSameNetwork) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "network/cell_allocator.h"
@@ -34,11 +36,14 @@ class LinkMatrix {
   void ProvideRows(int rows);
 
   // Adds one row and one column, both filled with `fill` (the new diagonal cell included);
-  // every older cell keeps its value.
+  // every older cell keeps its value. Requires storage for every row (see ProvideRows).
   void Append(int16_t fill);
 
   // Drops the last rows and columns; their storage is kept for later appends.
-  void Shrink(int n) { size_ = n; }
+  void Shrink(int n) {
+    assert(n >= 0 && n <= size_ && "shrinking to more than the size");
+    size_ = n;
+  }
 
   // Bytes of storage held, for memory accounting.
   size_t StorageBytes() const { return cells_.capacity() * sizeof(int16_t); }
@@ -46,7 +51,16 @@ class LinkMatrix {
  private:
   using Cells = std::vector<int16_t, CellAllocator<int16_t>>;
 
+  // Sets every cell outside the square of rows and columns below writtenSize_ to `fill`.
+  void FillUnwritten(int16_t fill);
+
   Cells cells_;
   int size_ = 0;
   int stride_ = 0;
+  // Cells may have been written (through operator[]) only inside the square of rows and columns
+  // below writtenSize_, which is never below size_. Every cell outside that square holds
+  // unwrittenFill_, or is still unset when it is empty. So appending a node beyond the square
+  // with that value needs no writes: the new row and column hold it already.
+  int writtenSize_ = 0;
+  std::optional<int16_t> unwrittenFill_;
 };
