@@ -8,6 +8,10 @@
 namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
+// From this size on a block is mapped directly, rounded up to whole huge pages: on the machines
+// measured one huge page costs about as much as 64 small-page faults, so a quarter of a huge
+// page is already cheaper mapped. The rounding wastes under 2 MiB per block.
+constexpr size_t kMapFrom = size_t{256} << 10;
 
 size_t RoundUp(size_t bytes) {
   return (bytes + kHugePage - 1) / kHugePage * kHugePage;
@@ -16,7 +20,7 @@ size_t RoundUp(size_t bytes) {
 }  // namespace
 
 void* AllocateCellBytes(size_t bytes) {
-  if (bytes < kHugePage) return ::operator new(bytes);
+  if (bytes < kMapFrom) return ::operator new(bytes);
   const size_t size = RoundUp(bytes);
   // Map one huge page more than needed and cut the mapping down to an aligned run.
   void* mapped;
@@ -39,7 +43,7 @@ void* AllocateCellBytes(size_t bytes) {
 
 void ReleaseCellBytes(void* cells, size_t bytes) noexcept {
   if (cells == nullptr) return;
-  if (bytes < kHugePage) {
+  if (bytes < kMapFrom) {
     ::operator delete(cells);
     return;
   }

@@ -5,8 +5,8 @@
 #include <new>
 #include <utility>
 
-// Storage of the link matrices' cells. Blocks of 2 MiB and more come straight from the system
-// as mappings aligned for huge pages, so that filling a matrix of millions of cells (a loaded
+// Storage of the link matrices' cells. Blocks of 256 KiB and more come straight from the system
+// as mappings aligned for huge pages and rounded up to them, so that filling a matrix (a loaded
 // network file) takes one page fault per 2 MiB instead of one per 4 KiB. Smaller blocks come
 // from operator new.
 void* AllocateCellBytes(size_t bytes);
