@@ -43,6 +43,7 @@ TEST(SplitNodeNameTest, WorkedExamples) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(SplitNodeName(c.name, NamePart::Station), c.station);
     EXPECT_EQ(SplitNodeName(c.name, NamePart::Type), c.type);
+    EXPECT_EQ(NodeStation(c.name), c.station) << "the view agrees with the copy";
   }
 }
 

@@ -12,3 +12,6 @@ enum class NamePart { Station = 0, Type = 1 };
 // (normally ")") are dropped. Without a separator the station name is the whole name and the
 // type part is empty.
 std::string SplitNodeName(std::string_view name, NamePart part);
+
+// SplitNodeName(name, NamePart::Station) as a view into `name`, for look-ups over many nodes.
+std::string_view NodeStation(std::string_view name);
