@@ -393,6 +393,16 @@ TEST(FindRoute, StationNamesMatchWithoutRegardToCase) {
       {"Ash (Red)", "Ashe (Blue)", false},
       {"Ash (Red)", "Asj (Blue)", false},
       {"Ash (Red)", "Bsh (Blue)", false},
+      // The station part as the node names split it, with or without a type part.
+      {"Ash (Red)", "ash", true},
+      {"Ash", "ASH (Blue)", true},
+      {"Mill(Red)", "Mil (Blue)", true},
+      {"X(Y)", "Z(W)", true},
+      {"(Y) Z", "(y) z (Blue)", true},
+      {"A (B) (C)", "a (D)", true},
+      {"Ash (Red)", "Ash(Blue)", false},
+      {"Ash (Red)", "Ash x(Blue)", false},
+      {"Ash (Red)", "Ash(", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " and " + c.second);

@@ -5,7 +5,7 @@
 #include <cassert>
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,42 +15,17 @@
 #include "platform/device_context.h"
 #include "platform/main_window.h"
 #include "route/bucket_queue.h"
+#include "route/link_bits.h"
 #include "route/route_trace.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
 // A node whose quickest time would be this or more is never settled.
 constexpr int32_t kBound = 32000;
 
-// Cells of a row tested together: one mask of the cells that hold a link (time 0 or more).
-constexpr int kChunk = 32;
-
-// Bit k set where cells[k] >= 0, for kChunk cells.
-inline uint32_t LinkMask(const int16_t* cells) {
-#if defined(__SSE2__)
-  // Packing to 8 bits keeps each cell's sign; one movemask then collects 16 signs.
-  const auto* vectors = reinterpret_cast<const __m128i*>(cells);
-  const __m128i a = _mm_loadu_si128(vectors);
-  const __m128i b = _mm_loadu_si128(vectors + 1);
-  const __m128i c = _mm_loadu_si128(vectors + 2);
-  const __m128i d = _mm_loadu_si128(vectors + 3);
-  const auto low = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
-  const auto high = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(c, d)));
-  return ~(low | high << 16);
-#else
-  uint32_t mask = 0;
-  for (int k = 0; k < kChunk; ++k) mask |= static_cast<uint32_t>(cells[k] >= 0) << k;
-  return mask;
-#endif
-}
-
 // Equal names have the same length and the same last letter once folded, which rules out most
 // other stations before the full comparison.
-bool SameStation(const std::string& a, const std::string& b) {
+bool SameStation(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   if (!a.empty() && FoldNameChar(static_cast<unsigned char>(a.back())) !=
                         FoldNameChar(static_cast<unsigned char>(b.back()))) {
@@ -59,19 +34,37 @@ bool SameStation(const std::string& a, const std::string& b) {
   return NamesEqual(a, b);
 }
 
+// Tells the nodes of one station. A node name whose station name has the station's length L
+// either is L characters long without a type part, or has its separator "(" at index L + 1;
+// testing that first spares most nodes of other stations the search for the separator.
+class StationMatcher {
+ public:
+  explicit StationMatcher(std::string_view station) : station_(station) {}
+
+  bool Matches(std::string_view nodeName) const {
+    const size_t length = station_.size();
+    const bool fits =
+        nodeName.size() == length || (nodeName.size() > length + 1 && nodeName[length + 1] == '(');
+    return fits && SameStation(NodeStation(nodeName), station_);
+  }
+
+ private:
+  std::string_view station_;
+};
+
 // Links the temporary start node n with time 0 to every node of fromNode's station and every
 // node of toNode's station with time 0 to the temporary end node n + 1, the temporary nodes
 // included. A toNode outside the real nodes names no destination station.
 void LinkTemporaryNodes(Network& network, int n, int16_t fromNode, int16_t toNode) {
   const int m = n + 2;
   const bool hasDestination = toNode >= 0 && toNode < n;
-  const std::string fromStation = SplitNodeName(network.nodeNames[fromNode], NamePart::Station);
-  const std::string toStation =
-      hasDestination ? SplitNodeName(network.nodeNames[toNode], NamePart::Station) : "";
+  const StationMatcher from(NodeStation(network.nodeNames[fromNode]));
+  const StationMatcher to(hasDestination ? NodeStation(network.nodeNames[toNode])
+                                         : std::string_view());
   for (int i = 0; i < m; ++i) {
-    const std::string station = SplitNodeName(network.nodeNames[i], NamePart::Station);
-    if (SameStation(station, fromStation)) network.linkTime[n][i] = 0;
-    if (hasDestination && SameStation(station, toStation)) network.linkTime[i][n + 1] = 0;
+    const std::string_view name = network.nodeNames[i];
+    if (from.Matches(name)) network.linkTime[n][i] = 0;
+    if (hasDestination && to.Matches(name)) network.linkTime[i][n + 1] = 0;
   }
 }
 
@@ -88,6 +81,7 @@ class Search {
         m_(network.nodeCount),
         tentative_(m_, kBound),
         lowestPredecessor_(m_, -1),
+        links_((static_cast<size_t>(m_) + 63) / 64),
         queue_(m_) {
     std::fill_n(network_.searchSettled.begin(), m_, int16_t{0});
     network_.searchDistance[startNode] = 0;
@@ -114,19 +108,17 @@ class Search {
   void ScanRow(int u) {
     const int16_t* row = network_.linkTime[u];
     const int32_t distance = tentative_[u];
-    int v = 0;
-    for (; v + kChunk <= m_; v += kChunk) {
-      for (uint32_t links = LinkMask(row + v); links != 0; links &= links - 1) {
-        const int cell = v + std::countr_zero(links);
-        Offer(u, distance, cell, row[cell]);
+    FindLinks(row, m_, links_.data());
+    for (size_t word = 0; word < links_.size(); ++word) {
+      for (uint64_t links = links_[word]; links != 0; links &= links - 1) {
+        const int v = static_cast<int>(word * 64) + std::countr_zero(links);
+        Offer(u, distance, v, row[v]);
       }
     }
-    for (; v < m_; ++v) Offer(u, distance, v, row[v]);
   }
 
-  // The link from settled node u (time `distance`) to v, of time t (negative: no link).
+  // The link from settled node u (time `distance`) to v, of time t >= 0.
   void Offer(int u, int32_t distance, int v, int16_t t) {
-    if (t < 0) return;
     const int32_t time = distance + t;
     if (time >= kBound) return;
     if (time < tentative_[v]) {
@@ -142,7 +134,8 @@ class Search {
   const int m_;
   std::vector<int32_t> tentative_;
   std::vector<int16_t> lowestPredecessor_;
-  BucketQueue queue_;  // tentative times; a node may wait in it more than once
+  std::vector<uint64_t> links_;  // of the row being scanned: bit per cell that holds a link
+  BucketQueue queue_;            // tentative times; a node may wait in it more than once
 };
 
 // Appends the temporary nodes "Start" and "End" and drops them again on every way out.
