@@ -62,12 +62,22 @@ void PutString(std::string& out, const std::string& text) {
   out += '\0';
 }
 
+// A count: 0 when the file ends before it, nothing when the file ends inside it.
+std::optional<int16_t> Count(Cursor& in) {
+  if (!in.Has(1)) return 0;
+  const std::optional<uint16_t> word = in.Word();
+  if (!word) return std::nullopt;
+  return static_cast<int16_t>(*word);
+}
+
 }  // namespace
 
 ReferenceNetwork ReadReferenceNetwork(std::string_view bytes, bool sizeKnown) {
   Cursor in(bytes);
   ReferenceNetwork network;
-  const auto n = static_cast<int16_t>(in.Word().value_or(0));
+  const std::optional<int16_t> nodes = Count(in);
+  if (!nodes) return Refused(0);
+  const int16_t n = *nodes;
   if (n < 0 || n > kMaxNodes) return Refused(0);
   const auto smallest = 2 + int64_t{n} * (8 * int64_t{n} + 7);
   if (n > 0 && sizeKnown && static_cast<int64_t>(bytes.size()) < smallest) return Refused(0);
@@ -86,14 +96,19 @@ ReferenceNetwork ReadReferenceNetwork(std::string_view bytes, bool sizeKnown) {
   }
   network.nodeCount = n;
   const size_t typeCountAt = in.position();
-  const auto m = static_cast<int16_t>(in.Word().value_or(0));
-  if (m < 0) return Refused(typeCountAt);
+  const std::optional<int16_t> types = Count(in);
+  if (!types || *types < 0) return Refused(typeCountAt);
+  const int16_t m = *types;
   for (int k = 0; k < m; ++k) {
     std::optional<std::string> name = in.String();
     if (!name) return Refused(in.position());
     network.typeNames.push_back(*name);
-    network.typeSpeed.push_back(in.Word().value_or(0));
+    const size_t speedAt = in.position();
+    const std::optional<uint16_t> speed = in.Word();
+    if (!speed) return Refused(speedAt);
+    network.typeSpeed.push_back(*speed);
   }
+  if (in.Has(1)) return Refused(in.position());
   network.accepted = true;
   return network;
 }

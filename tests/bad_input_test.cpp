@@ -227,6 +227,23 @@ TEST_F(BadInputTest, DamagedNetworkFilesAreRefusedAndKeepTheNetwork) {
   for (const Refused& c : bad) RunRefused(c);
 }
 
+// A count or a speed cut in half, or bytes after the last type record, come from a damaged or
+// foreign file, never from Save: refused, so that the user's network is not replaced by a
+// wrong one.
+TEST_F(BadInputTest, CutCountsAndTrailingBytesAreRefused) {
+  const Refused bad[] = {
+      {"cut inside the node count", "count.ntw", kNetwork.substr(0, 1), "byte 0",
+       "the file ends inside the node count"},
+      {"cut inside the type count", "typecount.ntw", kNetwork.substr(0, 59), "byte 58",
+       "the file ends inside the type count"},
+      {"cut inside the speed", "speed.ntw", kNetwork.substr(0, 65), "byte 64",
+       "the file ends inside the speed of type 0"},
+      {"trailing bytes", "trailing.ntw", kNetwork + "\x01\x00\x05\x00junk"s, "byte 66",
+       "the file goes on after the last type record"},
+  };
+  for (const Refused& c : bad) RunRefused(c);
+}
+
 TEST_F(BadInputTest, NetworkFilesTheFormatAllowsReplaceTheNetwork) {
   const auto isExample = [](const Network& network) {
     EXPECT_EQ(network.nodeNames, (Names{"P (L)", "Q (L)"}));
@@ -242,15 +259,11 @@ TEST_F(BadInputTest, NetworkFilesTheFormatAllowsReplaceTheNetwork) {
   const Accepted accepted[] = {
       {"the worked example", "example.ntw", kNetwork, isExample},
       {"an empty file is an empty network", "empty.ntw", "", isEmpty},
-      // A word that the file ends inside reads as 0.
-      {"cut inside the node count: an empty network", "count.ntw", kNetwork.substr(0, 1), isEmpty},
-      {"cut inside the type count: no types", "typecount.ntw", kNetwork.substr(0, 59),
+      {"ending right after the node records: no types", "notypes.ntw", kNetwork.substr(0, 58),
        [](const Network& network) {
          EXPECT_EQ(network.nodeNames, (Names{"P (L)", "Q (L)"}));
          EXPECT_EQ(network.typeCount, 0);
        }},
-      // Nothing after the last type record is read.
-      {"trailing bytes are ignored", "trailing.ntw", kNetwork + "\x01\x00\x05\x00junk"s, isExample},
   };
   for (const Accepted& c : accepted) RunAccepted(c);
 }

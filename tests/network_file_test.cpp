@@ -175,21 +175,6 @@ TEST_F(NetworkFileTest, ReadsWhatTheFormatAllows) {
        {"A"},
        9,
        {}},
-      {"a type count cut by the end reads as 0",
-       Word(1) + Cell(9, 0) + Stored("A") + Word(0) + Word(0) + "\x01"s,
-       {"A"},
-       9,
-       {}},
-      {"bytes after the last type record are ignored",
-       Word(0) + Word(1) + Stored("Red") + Word(100) + "junk"s,
-       {},
-       0,
-       {"Red"}},
-      {"a speed cut by the end reads as 0",
-       Word(0) + Word(1) + Stored("Red") + "\x05"s,
-       {},
-       0,
-       {"Red"}},
       {"the type count 0", Word(0) + Word(0), {}, 0, {}},
   };
   for (const auto& c : cases) {
@@ -264,6 +249,15 @@ TEST_F(NetworkFileTest, RefusesBadFilesNamingProblemAndOffset) {
        "ends inside the name of type 1", "byte 12"},
       {"file ends before a type name", Word(0) + Word(1), "ends inside the name of type 0",
        "byte 4"},
+      {"node count cut in half", "\x01"s, "ends inside the node count", "byte 0"},
+      {"type count cut in half", Word(1) + Cell(9, 0) + Stored("A") + Word(0) + Word(0) + "\x01"s,
+       "ends inside the type count", "byte 18"},
+      {"speed cut in half", Word(0) + Word(1) + Stored("Red") + "\x05"s,
+       "ends inside the speed of type 0", "byte 10"},
+      {"speed missing", Word(0) + Word(1) + Stored("Red"), "ends inside the speed of type 0",
+       "byte 10"},
+      {"bytes after the last type record", Word(0) + Word(1) + Stored("Red") + Word(100) + "junk"s,
+       "goes on after the last type record", "byte 12"},
   };
   for (const auto& c : bad) {
     SCOPED_TRACE(c.why);

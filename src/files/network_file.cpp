@@ -220,8 +220,14 @@ void SkipReservedWords(BlockReader& reader, int node) {
 
 int16_t ReadCount(BlockReader& reader, const char* what, int limit) {
   const int64_t start = reader.Offset();
-  // A count that the file ends inside reads as 0, like every word that cannot be read whole.
-  const auto count = static_cast<int16_t>(reader.Word().value_or(0));
+  // A file may end before a count: an empty file has no nodes, and a file that ends right
+  // after its node records has no types. A count cut in half is a damaged file.
+  if (!reader.Ensure(1)) return 0;
+  const std::optional<uint16_t> word = reader.Word();
+  if (!word) {
+    throw InputError("the file ends inside the " + std::string(what) + " count", ByteOffset(start));
+  }
+  const auto count = static_cast<int16_t>(*word);
   if (count < 0) {
     throw InputError(
         "the " + std::string(what) + " count " + std::to_string(count) + " is negative",
@@ -324,10 +330,20 @@ Network::Network(File& file) {
   const int16_t m = ReadCount(reader, "type", std::numeric_limits<int16_t>::max());
   for (int k = 0; k < m; ++k) {
     typeNames.push_back(reader.String("the name of type " + std::to_string(k)));
-    // A speed that the file ends inside reads as 0.
-    typeSpeed.push_back(reader.Word().value_or(0));
+    const int64_t speedAt = reader.Offset();
+    const std::optional<uint16_t> speed = reader.Word();
+    if (!speed) {
+      throw InputError("the file ends inside the speed of type " + std::to_string(k),
+                       ByteOffset(speedAt));
+    }
+    typeSpeed.push_back(*speed);
   }
   typeCount = m;
+  // Nothing follows the last type record in a network file; more bytes mean another kind of
+  // file, or two files run together.
+  if (reader.Ensure(1)) {
+    throw InputError("the file goes on after the last type record", ByteOffset(reader.Offset()));
+  }
 }
 
 void Network::SaveToFile(File& file) const {
