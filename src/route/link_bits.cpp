@@ -1,7 +1,6 @@
 #include "route/link_bits.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 
 #if defined(__x86_64__)
@@ -13,71 +12,116 @@ namespace {
 constexpr int kWordCells = 64;
 
 // Up to 64 cells one at a time, where there are no vector instructions.
-uint64_t LinkWordPlain(const int16_t* cells, int count) {
+uint64_t OfferWordPlain(const int16_t* cells, const int16_t* times, int16_t distance, int count) {
   uint64_t word = 0;
-  for (int k = 0; k < count; ++k) word |= static_cast<uint64_t>(cells[k] >= 0) << k;
+  for (int k = 0; k < count; ++k) {
+    const int sum = std::min(distance + cells[k], 32767);
+    word |= static_cast<uint64_t>(cells[k] >= 0 && sum <= times[k]) << k;
+  }
   return word;
+}
+
+void FindOffersPlain(const int16_t* cells, const int16_t* times, int16_t distance, int count,
+                     uint64_t* words) {
+  for (int k = 0; k < count; k += kWordCells) {
+    const int cellsHere = std::min(count - k, kWordCells);
+    *words++ = OfferWordPlain(cells + k, times + k, distance, cellsHere);
+  }
 }
 
 #if defined(__x86_64__)
 
-// The last cells of a row, followed by cells without a link up to a whole word, so that the
-// tail goes through the vector kernel too instead of one cell at a time.
-std::array<int16_t, kWordCells> PaddedTail(const int16_t* cells, int count) {
-  std::array<int16_t, kWordCells> tail;
-  tail.fill(-1);
-  std::copy_n(cells, count, tail.begin());
-  return tail;
+// The words of 64 cells. Saturating packs to 8 bits keep the sign of each cell and the
+// all-ones of each comparison that holds; a movemask collects them. The times are compared only
+// in words that hold a link, which on rail networks are a few words of every row.
+
+// The signs of 16 cells.
+inline uint64_t SignsSse2(__m128i low, __m128i high) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
 }
 
-// 64 cells. Saturating packs to 8 bits keep each cell's sign; a movemask collects the signs.
-uint64_t LinkWordSse2(const int16_t* cells) {
+// All ones where the cell's sum with the distance is beyond the time.
+inline __m128i OverSse2(__m128i cell, __m128i distance, const int16_t* times) {
+  const __m128i sum = _mm_adds_epi16(cell, distance);
+  return _mm_cmpgt_epi16(sum, _mm_loadu_si128(reinterpret_cast<const __m128i*>(times)));
+}
+
+uint64_t OfferWordSse2(const int16_t* cells, const int16_t* times, __m128i distance) {
   const auto* vectors = reinterpret_cast<const __m128i*>(cells);
-  uint64_t negative = 0;
+  uint64_t none = 0;  // cells without a link
   for (int k = 0; k < 4; ++k) {
-    const __m128i low = _mm_loadu_si128(vectors + 2 * k);
-    const __m128i high = _mm_loadu_si128(vectors + 2 * k + 1);
-    const auto signs = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
-    negative |= uint64_t{signs} << (16 * k);
+    none |= SignsSse2(_mm_loadu_si128(vectors + 2 * k), _mm_loadu_si128(vectors + 2 * k + 1))
+            << (16 * k);
   }
-  return ~negative;
+  if (none == ~uint64_t{0}) return 0;
+  uint64_t late = 0;  // sums beyond the time
+  for (int k = 0; k < 4; ++k) {
+    const __m128i low = OverSse2(_mm_loadu_si128(vectors + 2 * k), distance, times + 16 * k);
+    const __m128i high =
+        OverSse2(_mm_loadu_si128(vectors + 2 * k + 1), distance, times + 16 * k + 8);
+    late |= SignsSse2(low, high) << (16 * k);
+  }
+  return ~(none | late);
 }
 
-__attribute__((target("avx2"))) uint64_t LinkWordAvx2(const int16_t* cells) {
+// The signs of 32 cells, in order: the pack works within 128-bit lanes, and the permutation
+// puts its quarters back in order.
+__attribute__((target("avx2"))) inline uint64_t SignsAvx2(__m256i low, __m256i high) {
+  const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(low, high), 0xD8);
+  return static_cast<uint32_t>(_mm256_movemask_epi8(packed));
+}
+
+__attribute__((target("avx2"))) inline __m256i OverAvx2(__m256i cell, __m256i distance,
+                                                        const int16_t* times) {
+  const __m256i sum = _mm256_adds_epi16(cell, distance);
+  return _mm256_cmpgt_epi16(sum, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(times)));
+}
+
+__attribute__((target("avx2"))) uint64_t OfferWordAvx2(const int16_t* cells, const int16_t* times,
+                                                       __m256i distance) {
   const auto* vectors = reinterpret_cast<const __m256i*>(cells);
-  uint64_t negative = 0;
-  for (int k = 0; k < 2; ++k) {
-    const __m256i low = _mm256_loadu_si256(vectors + 2 * k);
-    const __m256i high = _mm256_loadu_si256(vectors + 2 * k + 1);
-    // The pack works within 128-bit lanes; the permutation puts its quarters back in order.
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(low, high), 0xD8);
-    const auto signs = static_cast<uint32_t>(_mm256_movemask_epi8(packed));
-    negative |= uint64_t{signs} << (32 * k);
-  }
-  return ~negative;
+  const __m256i a = _mm256_loadu_si256(vectors);
+  const __m256i b = _mm256_loadu_si256(vectors + 1);
+  const __m256i c = _mm256_loadu_si256(vectors + 2);
+  const __m256i d = _mm256_loadu_si256(vectors + 3);
+  const uint64_t none = SignsAvx2(a, b) | SignsAvx2(c, d) << 32;
+  if (none == ~uint64_t{0}) return 0;
+  const uint64_t late =
+      SignsAvx2(OverAvx2(a, distance, times), OverAvx2(b, distance, times + 16)) |
+      SignsAvx2(OverAvx2(c, distance, times + 32), OverAvx2(d, distance, times + 48)) << 32;
+  return ~(none | late);
 }
 
 // The same loop twice, so that each kernel is inlined into a loop compiled for its instructions.
-void FindLinksSse2(const int16_t* cells, int count, uint64_t* words) {
+// The last word of a row of 64 cells or more is the last 64 cells, shifted down past the cells
+// that the word before it has.
+void FindOffersSse2(const int16_t* cells, const int16_t* times, int16_t distance, int count,
+                    uint64_t* words) {
+  const __m128i sum = _mm_set1_epi16(distance);
   int k = 0;
-  for (; k + kWordCells <= count; k += kWordCells) *words++ = LinkWordSse2(cells + k);
-  if (k < count) *words = LinkWordSse2(PaddedTail(cells + k, count - k).data());
+  for (; k + kWordCells <= count; k += kWordCells) {
+    *words++ = OfferWordSse2(cells + k, times + k, sum);
+  }
+  if (k == count) return;
+  *words = k == 0 ? OfferWordPlain(cells, times, distance, count)
+                  : OfferWordSse2(cells + count - kWordCells, times + count - kWordCells, sum) >>
+                        (kWordCells - (count - k));
 }
 
-__attribute__((target("avx2"))) void FindLinksAvx2(const int16_t* cells, int count,
-                                                   uint64_t* words) {
+__attribute__((target("avx2"))) void FindOffersAvx2(const int16_t* cells, const int16_t* times,
+                                                    int16_t distance, int count, uint64_t* words) {
+  const __m256i sum = _mm256_set1_epi16(distance);
   int k = 0;
-  for (; k + kWordCells <= count; k += kWordCells) *words++ = LinkWordAvx2(cells + k);
-  if (k < count) *words = LinkWordAvx2(PaddedTail(cells + k, count - k).data());
+  for (; k + kWordCells <= count; k += kWordCells) {
+    *words++ = OfferWordAvx2(cells + k, times + k, sum);
+  }
+  if (k == count) return;
+  *words = k == 0 ? OfferWordPlain(cells, times, distance, count)
+                  : OfferWordAvx2(cells + count - kWordCells, times + count - kWordCells, sum) >>
+                        (kWordCells - (count - k));
 }
 
 #endif
-
-void FindLinksPlain(const int16_t* cells, int count, uint64_t* words) {
-  for (int k = 0; k < count; k += kWordCells) {
-    *words++ = LinkWordPlain(cells + k, count - k < kWordCells ? count - k : kWordCells);
-  }
-}
 
 LinkScan BestScan() {
   if (CanScan(LinkScan::Avx2)) return LinkScan::Avx2;
@@ -101,22 +145,24 @@ bool CanScan(LinkScan scan) {
   }
 }
 
-void FindLinksWith(LinkScan scan, const int16_t* cells, int count, uint64_t* words) {
-  assert(count >= 0 && "negative cell count");
+void FindOffersWith(LinkScan scan, const int16_t* cells, const int16_t* times, int16_t distance,
+                    int count, uint64_t* words) {
+  assert(count >= 0 && distance >= 0 && "negative cell count or distance");
   assert(CanScan(scan) && "instructions the processor does not have");
   switch (scan) {
 #if defined(__x86_64__)
     case LinkScan::Avx2:
-      return FindLinksAvx2(cells, count, words);
+      return FindOffersAvx2(cells, times, distance, count, words);
     case LinkScan::Sse2:
-      return FindLinksSse2(cells, count, words);
+      return FindOffersSse2(cells, times, distance, count, words);
 #endif
     default:
-      return FindLinksPlain(cells, count, words);
+      return FindOffersPlain(cells, times, distance, count, words);
   }
 }
 
-void FindLinks(const int16_t* cells, int count, uint64_t* words) {
+void FindOffers(const int16_t* cells, const int16_t* times, int16_t distance, int count,
+                uint64_t* words) {
   static const LinkScan best = BestScan();
-  FindLinksWith(best, cells, count, words);
+  FindOffersWith(best, cells, times, distance, count, words);
 }

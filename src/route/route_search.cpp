@@ -79,7 +79,7 @@ class Search {
   Search(Network& network, int startNode)
       : network_(network),
         m_(network.nodeCount),
-        tentative_(m_, kBound),
+        tentative_(m_, static_cast<int16_t>(kBound)),
         lowestPredecessor_(m_, -1),
         links_((static_cast<size_t>(m_) + 63) / 64),
         queue_(m_) {
@@ -96,7 +96,7 @@ class Search {
       const int node = queue_.Pop();
       if (network_.searchSettled[node] != 0) continue;  // an outdated entry
       network_.searchSettled[node] = 1;
-      network_.searchDistance[node] = static_cast<int16_t>(tentative_[node]);
+      network_.searchDistance[node] = tentative_[node];
       ScanRow(node);
       return;
     }
@@ -105,10 +105,12 @@ class Search {
   const std::vector<int16_t>& lowestPredecessor() const { return lowestPredecessor_; }
 
  private:
+  // Offers the links of u's row that can lower or tie a node's time; the others would change
+  // nothing. Each offer changes only its own node's time, so the row can be sifted at once.
   void ScanRow(int u) {
     const int16_t* row = network_.linkTime[u];
-    const int32_t distance = tentative_[u];
-    FindLinks(row, m_, links_.data());
+    const int16_t distance = tentative_[u];
+    FindOffers(row, tentative_.data(), distance, m_, links_.data());
     for (size_t word = 0; word < links_.size(); ++word) {
       for (uint64_t links = links_[word]; links != 0; links &= links - 1) {
         const int v = static_cast<int>(word * 64) + std::countr_zero(links);
@@ -122,7 +124,7 @@ class Search {
     const int32_t time = distance + t;
     if (time >= kBound) return;
     if (time < tentative_[v]) {
-      tentative_[v] = time;
+      tentative_[v] = static_cast<int16_t>(time);
       lowestPredecessor_[v] = static_cast<int16_t>(u);
       queue_.Push(time, v);
     } else if (time == tentative_[v] && (lowestPredecessor_[v] < 0 || u < lowestPredecessor_[v])) {
@@ -132,9 +134,9 @@ class Search {
 
   Network& network_;
   const int m_;
-  std::vector<int32_t> tentative_;
+  std::vector<int16_t> tentative_;  // kBound where no link reaches the node yet
   std::vector<int16_t> lowestPredecessor_;
-  std::vector<uint64_t> links_;  // of the row being scanned: bit per cell that holds a link
+  std::vector<uint64_t> links_;  // of the row being scanned: bit per link worth offering
   BucketQueue queue_;            // tentative times; a node may wait in it more than once
 };
 
