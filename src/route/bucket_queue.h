@@ -6,24 +6,26 @@
 #include <memory>
 #include <vector>
 
-// A priority queue of nodes for keys below 2^15, as the search's times are: one list per key,
+// A priority queue of nodes for keys below a limit, as the search's times are: one list per key,
 // and a bitmap of the keys whose list is not empty, so a push is O(1) and finding the next key
 // costs one pass over the bitmap in all for keys that only grow (Dijkstra's). A node may wait
 // under several keys; the caller skips the outdated ones.
 class BucketQueue {
  public:
-  static constexpr int32_t kKeyLimit = 1 << 15;
-
-  // Room for `expectedPushes` entries before the entry storage grows.
-  explicit BucketQueue(int expectedPushes)
-      : heads_(std::make_unique_for_overwrite<int32_t[]>(kKeyLimit)), occupied_(kKeyLimit / 64, 0) {
+  // Keys from 0 to keyLimit - 1; room for `expectedPushes` entries before the entry storage
+  // grows. A limit of 32000 keeps each block under 128 KiB, from which malloc maps blocks
+  // afresh and a search would pay a page fault for every 4 KiB of the keys it uses.
+  BucketQueue(int32_t keyLimit, int expectedPushes)
+      : keyLimit_(keyLimit),
+        heads_(std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(keyLimit))),
+        occupied_((static_cast<size_t>(keyLimit) + 63) / 64, 0) {
     entries_.reserve(static_cast<size_t>(expectedPushes));
   }
 
   bool empty() const { return size_ == 0; }
 
   void Push(int32_t key, int32_t node) {
-    assert(key >= cursor_ && key < kKeyLimit && "key out of order or too large");
+    assert(key >= cursor_ && key < keyLimit_ && "key out of order or too large");
     uint64_t& word = occupied_[key >> 6];
     const uint64_t bit = uint64_t{1} << (key & 63);
     entries_.push_back({node, (word & bit) != 0 ? heads_[key] : -1});
@@ -52,6 +54,7 @@ class BucketQueue {
     int32_t next;  // the entry pushed before it under the same key, or -1
   };
 
+  int32_t keyLimit_;
   // Per key whose bit is set: the entry pushed last under it. Left unset otherwise, so that a
   // search does not pay for clearing all of it.
   std::unique_ptr<int32_t[]> heads_;

@@ -82,7 +82,7 @@ class Search {
         tentative_(m_, static_cast<int16_t>(kBound)),
         lowestPredecessor_(m_, -1),
         links_((static_cast<size_t>(m_) + 63) / 64),
-        queue_(m_) {
+        queue_(kBound, m_) {
     std::fill_n(network_.searchSettled.begin(), m_, int16_t{0});
     network_.searchDistance[startNode] = 0;
     network_.searchSettled[startNode] = 1;
