@@ -153,6 +153,33 @@ TEST_F(EditTypeTest, EmptyNetworkTakesOnlyAdd) {
   EXPECT_EQ(currentType, 0);
 }
 
+TEST_F(EditTypeTest, AddToAFullNetworkIsRefusedWithAMessage) {
+  // A network file may hold as many types as the 16-bit count takes; "Add" must then say so
+  // and leave the network, the list and the fields alone instead of ending the program.
+  constexpr int kFull = 32767;
+  network().typeNames.resize(kFull, "T");
+  network().typeSpeed.resize(kFull, 100);
+  network().typeCount = kFull;
+  currentType = 1;
+  RunTypes([&](Dialog& d) {
+    Type(d, "One more", "7");
+    d.UserClick(kAddTypeButton);
+    EXPECT_EQ(ItemsOf(d, kTypeList).size(), static_cast<size_t>(kFull));
+    EXPECT_EQ(SelectionOf(d, kTypeList), 1);
+    ExpectFields(d, "One more", "7");
+    EXPECT_FALSE(d.ended());
+    d.UserClick(kEditTypeOk);
+  });
+  EXPECT_EQ(network().typeCount, kFull);
+  EXPECT_EQ(network().typeNames.size(), static_cast<size_t>(kFull));
+  EXPECT_EQ(currentType, 1);
+  ASSERT_EQ(backend.messageBoxes().size(), 1u);
+  const auto& box = backend.messageBoxes().front();
+  EXPECT_EQ(box.owner, "EditType");
+  EXPECT_NE(box.text.find(std::to_string(kFull)), std::string::npos);
+  EXPECT_EQ(box.style, MB_OK | MB_ICONEXCLAMATION);
+}
+
 TEST_F(EditTypeTest, RememberedTypeBeyondAReplacedNetworkIsInertUntilAdd) {
   currentType = 2;
   currentNetwork = MakeNetwork({}, {"Only"});

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "network/current_network.h"
@@ -61,6 +62,15 @@ void SelectType(Dialog& dialog) {
 // The fields now stand for the new type; the type selected before keeps its values.
 void AddType(Dialog& dialog) {
   Network& network = Current();
+  // The type count is 16-bit; a network file may already hold that many types.
+  constexpr int kMaxTypes = std::numeric_limits<int16_t>::max();
+  if (network.typeCount >= kMaxTypes) {
+    MessageBox(&dialog,
+               "The network already holds " + std::to_string(kMaxTypes) +
+                   " types, as many as it can take. No type was added.",
+               "Edit Types", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   network.AppendType(ReadName(dialog), ReadSpeed(dialog));
   currentType = static_cast<int16_t>(network.typeCount - 1);
   FillTypeList(dialog, kTypeList, network);

@@ -9,5 +9,6 @@
 inline int16_t currentType = 0;
 
 // The type editor: the fields are stored into type currentType when another type is selected;
-// "Add" appends a type made from the fields; "OK" and "Cancel" only close the dialog.
+// "Add" appends a type made from the fields (a network that holds 32767 types takes no more:
+// "Add" then says so); "OK" and "Cancel" only close the dialog.
 bool EditTypeProc(Dialog& dialog, const DialogMessage& message);
