@@ -351,6 +351,20 @@ TEST_F(NetworkFileTest, NetworkLargerThanABlockSurvivesSaveAndLoad) {
   EXPECT_TRUE(SameNetwork(network, Load(bytes)));
 }
 
+TEST_F(NetworkFileTest, ReadErrorIsRefusedNotTakenForTheEnd) {
+  // A folder opens for reading, but every read fails: that must not pass for an empty file,
+  // which is an empty network.
+  auto file = File::Open(dir_.path().string(), File::Mode::Read);
+  ASSERT_TRUE(file.has_value());
+  try {
+    Network network(*file);
+    ADD_FAILURE() << "a file that cannot be read was loaded as a network of " << network.nodeCount
+                  << " nodes";
+  } catch (const InputError& error) {
+    EXPECT_NE(error.message().find("cannot read"), std::string::npos) << error.message();
+  }
+}
+
 // [SECTION] Writing
 
 TEST_F(NetworkFileTest, WriteFailureIsReported) {

@@ -403,6 +403,23 @@ TEST(ScriptImportTest, RefusesBrokenScriptsNamingTheLine) {
 
 constexpr size_t readBlockSize = 64 * 1024;
 
+TEST(ScriptImportTest, ReadErrorIsReportedAsSuch) {
+  // A folder opens for reading, but every read fails: the message must say so, not that the
+  // script ends early.
+  const TempDir dir;
+  auto file = File::Open(dir.path().string(), File::Mode::Read);
+  ASSERT_TRUE(file.has_value());
+  Network network;
+  try {
+    ImportScript(*file, network);
+    ADD_FAILURE() << "a file that cannot be read was imported";
+  } catch (const InputError& error) {
+    EXPECT_NE(error.message().find("cannot read"), std::string::npos) << error.message();
+    EXPECT_EQ(error.where(), "line 1");
+  }
+  EXPECT_EQ(network.nodeCount, 0);
+}
+
 TEST(ScriptImportTest, ReadsLineEndsThatStraddleTheReadBlocks) {
   // The first line's CR is the last byte of the first block, its LF the first of the second.
   const std::string comment = "/" + std::string(readBlockSize - 2, 'c');

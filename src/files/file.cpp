@@ -14,12 +14,14 @@ std::optional<File> File::Open(const std::string& path, Mode mode) {
   return File(fd);
 }
 
-File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), readError_(std::exchange(other.readError_, 0)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
+    readError_ = std::exchange(other.readError_, 0);
   }
   return *this;
 }
@@ -34,6 +36,7 @@ size_t File::Read(void* buffer, size_t size) {
   while (done < size) {
     const ssize_t got = ::read(fd_, out + done, size - done);
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0) readError_ = errno;
     if (got <= 0) break;
     done += static_cast<size_t>(got);
   }

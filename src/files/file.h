@@ -23,6 +23,9 @@ class File {
 
   // Reads up to `size` bytes; returns how many were read, 0 at the end or on an error.
   size_t Read(void* buffer, size_t size);
+  // The system's error number of the read that failed last, 0 when none has failed: after a
+  // short read it tells an error from the end of the file.
+  int readError() const { return readError_; }
   // Writes all `size` bytes; false when the system wrote fewer or failed.
   bool Write(const void* data, size_t size);
   // Pushes written data to the device (fsync); false on failure.
@@ -37,4 +40,5 @@ class File {
  private:
   explicit File(int fd) : fd_(fd) {}
   int fd_ = -1;
+  int readError_ = 0;
 };

@@ -98,8 +98,13 @@ class BlockReader {
     pos_ = 0;
     while (end_ < count && !atEnd_) {
       const size_t got = file_.Read(buffer_.data() + end_, buffer_.size() - end_);
-      if (got == 0) atEnd_ = true;
       end_ += got;
+      // A failed read is no end of the file: what follows would pass for a shorter network.
+      if (file_.readError() != 0) {
+        throw InputError("cannot read the file: " + std::string(std::strerror(file_.readError())),
+                         ByteOffset(base_ + static_cast<int64_t>(end_)));
+      }
+      if (got == 0) atEnd_ = true;
     }
     return end_ >= count;
   }

@@ -1,6 +1,7 @@
 #include "files/script_lines.h"
 
 #include <cstring>
+#include <string>
 
 #include "files/file.h"
 #include "network/input_error.h"
@@ -38,6 +39,10 @@ ScriptLineReader::ScriptLineReader(File& file) : file_(file), block_(blockSize) 
 bool ScriptLineReader::Refill() {
   position_ = 0;
   filled_ = file_.Read(block_.data(), block_.size());
+  // A failed read is no end of the script.
+  if (file_.readError() != 0) {
+    throw InputError("cannot read the script: " + std::string(std::strerror(file_.readError())));
+  }
   return filled_ > 0;
 }
 
