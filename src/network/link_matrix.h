@@ -45,9 +45,6 @@ class LinkMatrix {
     size_ = n;
   }
 
-  // Bytes of storage held, for memory accounting.
-  size_t StorageBytes() const { return cells_.capacity() * sizeof(int16_t); }
-
  private:
   using Cells = std::vector<int16_t, CellAllocator<int16_t>>;
 
