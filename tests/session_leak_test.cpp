@@ -25,7 +25,9 @@
 #include "resources/main_window_template.h"
 #include "resources/network_edit_template.h"
 #include "support/paths.h"
+#include "support/program_state.h"
 #include "support/temp_dir.h"
+#include "support/user_actions.h"
 #include "ui/app.h"
 #include "ui/edit_type.h"
 #include "ui/main_window.h"
@@ -49,14 +51,9 @@ using Names = std::vector<std::string>;
 class SessionLeakTest : public ::testing::Test {
  protected:
   SessionLeakTest() : installed_(backend) {
+    ResetRememberedState();
+    // The entry routine makes the first network itself.
     currentNetwork.reset();
-    mainWindow = nullptr;
-    fromNode = 0;
-    toNode = 0;
-    routeEnd = -1;
-    currentNode = 0;
-    partnerNode = 0;
-    currentType = 0;
   }
   ~SessionLeakTest() override {
     // Start-up installs the program's out-of-memory handler.
@@ -69,26 +66,6 @@ class SessionLeakTest : public ::testing::Test {
   void Open(Dialog& owner, int button, const char* templateName, HeadlessBackend::Script script) {
     backend.ExpectDialog(templateName, std::move(script));
     owner.UserClick(button);
-  }
-
-  static void TypeAndChoose(Dialog& editor, int from, int to, const std::string& time, int type) {
-    editor.UserSelect(kNodeCombo, from);
-    editor.UserSelect(kPartnerList, to);
-    if (!IsChecked(editor, kLinkBox)) editor.UserClick(kLinkBox);
-    for (size_t typed = 1; typed <= time.size(); ++typed) {
-      editor.UserEditText(kTimeField, time.substr(0, typed));
-    }
-    editor.UserSelect(kTypeCombo, type);
-  }
-  static void LinkBothWays(Dialog& editor, int a, int b, const std::string& time, int type) {
-    TypeAndChoose(editor, a, b, time, type);
-    TypeAndChoose(editor, b, a, time, type);
-  }
-
-  static void Route(Dialog& planner, int fromEntry, int toEntry) {
-    planner.UserSelect(kStartStationList, fromEntry);
-    planner.UserSelect(kDestinationStationList, toEntry);
-    planner.UserClick(kGoButton);
   }
 
   void EditTypes(Dialog& editor) {
@@ -124,9 +101,9 @@ class SessionLeakTest : public ::testing::Test {
   void BuildNetwork(Dialog& editor) {
     EditTypes(editor);
     CreateNodes(editor, {"Ash (Red)", "Elm (Red)", "Elm (Blue)", "Oak (Blue)", "Fen (Red)"});
-    LinkBothWays(editor, 0, 1, "100", 0);
-    LinkBothWays(editor, 1, 2, "30", 2);
-    LinkBothWays(editor, 2, 3, "200", 1);
+    MakeBothWays(editor, 0, 1, "100", 0);
+    MakeBothWays(editor, 1, 2, "30", 2);
+    MakeBothWays(editor, 2, 3, "200", 1);
     editor.UserSelect(kNodeCombo, 2);
     editor.UserSelect(kPartnerList, 3);
     editor.UserClick(kLinkBox);

@@ -21,6 +21,7 @@
 #include "support/editor_fixture.h"
 #include "support/network_compare.h"
 #include "support/paths.h"
+#include "support/user_actions.h"
 #include "ui/main_window.h"
 
 namespace fs = std::filesystem;
@@ -66,28 +67,6 @@ class SessionTest : public EditorTest {
       d.UserClick(kEditTypeOk);
     });
     editor.UserClick(kEditTypesButton);
-  }
-
-  // Chooses the link, makes it exist, types its time key by key and chooses its type.
-  static void MakeLink(Dialog& editor, int from, int to, const std::string& time, int type) {
-    editor.UserSelect(kNodeCombo, from);
-    editor.UserSelect(kPartnerList, to);
-    if (!IsChecked(editor, kLinkBox)) editor.UserClick(kLinkBox);
-    for (size_t typed = 1; typed <= time.size(); ++typed) {
-      editor.UserEditText(kTimeField, time.substr(0, typed));
-    }
-    editor.UserSelect(kTypeCombo, type);
-  }
-  static void MakeBothWays(Dialog& editor, int a, int b, const std::string& time, int type) {
-    MakeLink(editor, a, b, time, type);
-    MakeLink(editor, b, a, time, type);
-  }
-
-  // Chooses two stations by their entries in the sorted lists and presses "Go".
-  static void Route(Dialog& planner, int fromEntry, int toEntry) {
-    planner.UserSelect(kStartStationList, fromEntry);
-    planner.UserSelect(kDestinationStationList, toEntry);
-    planner.UserClick(kGoButton);
   }
 
   // The worked example: Ash (Red) - Elm (Red) - Elm (Blue) - Oak (Blue), both ways.
