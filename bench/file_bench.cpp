@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "bench_main.h"
 #include "bench_networks.h"
 #include "files/script_import.h"
 
@@ -184,10 +185,7 @@ int main(int argc, char** argv) {
   Add("files/ImportScript", BM_ImportScript, kScriptSize, benchmark::kMicrosecond);
   Add("files/ScriptRead", BM_ScriptRead, kScriptSize, benchmark::kMicrosecond);
   Add("files/FillMatrices", BM_FillMatrices, kScriptSize, benchmark::kMicrosecond);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int status = RunBenchmarks(argc, argv);
   RemoveBenchFiles();
-  return 0;
+  return status;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "bench_main.h"
 #include "bench_networks.h"
 
 extern char** environ;
@@ -125,10 +126,7 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int status = RunBenchmarks(argc, argv);
   RemoveBenchFiles();
-  return 0;
+  return status;
 }
