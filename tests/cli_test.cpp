@@ -83,13 +83,13 @@ TEST_F(CliTest, RouteListsNodesInTravelOrderWithTheTime) {
        {"route", "line.ntw", "Ash", "Oak", "--distances"},
        "route: 4\nAsh (Red)\nElm (Red)\nElm (Blue)\nOak (Blue)\ntime: 330\n"
        "distance 0 0\ndistance 1 100\ndistance 2 130\ndistance 3 330\n"},
-      {"the option first; the route ends at the destination's first node",
+      {"the option first; the route ends where the destination is reached soonest",
        {"route", "--distances", "line.ntw", "Oak", "Elm"},
-       "route: 3\nOak (Blue)\nElm (Blue)\nElm (Red)\ntime: 230\n"
+       "route: 2\nOak (Blue)\nElm (Blue)\ntime: 200\n"
        "distance 0 330\ndistance 1 230\ndistance 2 200\ndistance 3 0\n"},
-      {"the route ends at the destination's first node",
+      {"the destination's later node is reached sooner than its first",
        {"route", "two-lines.ntw", "Ash", "Oak", "--distances"},
-       "route: 3\nAsh (Blue)\nOak (Blue)\nOak (Red)\ntime: 160\n"
+       "route: 2\nAsh (Blue)\nOak (Blue)\ntime: 100\n"
        "distance 0 0\ndistance 1 160\ndistance 2 0\ndistance 3 100\n"},
       {"stations in any case",
        {"route", "two.ntw", "p", "Q"},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -142,15 +144,15 @@ TEST(ExamplesTest, MetroScriptGivesSevenLinesAndTheirRoutes) {
        "Copperworth (Blue)",
        {"Market Cross (Green) -> Market Cross (Purple)",
         "Harbour Gate (Purple) -> Harbour Gate (Blue)"}},
-      // The route ends at the station's first node, Old Mill (Yellow), though the Orange line
-      // reaches Old Mill sooner.
+      // The route ends on the Orange line, which reaches Old Mill sooner than the station's
+      // first node, Old Mill (Yellow).
       {"Flintbury Street",
        "Old Mill",
-       2104,
-       15,
+       1969,
+       14,
        "Flintbury Street (Silver)",
-       "Old Mill (Yellow)",
-       {"Fenwick (Silver) -> Fenwick (Orange)", "Old Mill (Orange) -> Old Mill (Yellow)"}},
+       "Old Mill (Orange)",
+       {"Fenwick (Silver) -> Fenwick (Orange)"}},
       {"Saltford",
        "Daleley Road",
        1863,
@@ -187,6 +189,61 @@ TEST(ExamplesTest, MetroScriptGivesSevenLinesAndTheirRoutes) {
     EXPECT_EQ(Changes(route), c.changes);
     EXPECT_EQ(route.time, c.time);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Over every pair of stations of the metro: the route ends at the destination node reached
+// soonest, so its time is the quickest time to the station and never more than that of the
+// station's lowest reached node, where the route used to end.
+TEST(ExamplesTest, MetroRoutesEndWhereTheDestinationIsReachedSoonest) {
+  Network network = ImportExample("metro.scr");
+  network.MarkFirstOfStation();
+  std::vector<int16_t> firstNodes;
+  for (int16_t i = 0; i < network.nodeCount; ++i) {
+    if (network.firstOfStation[i] != 0) firstNodes.push_back(i);
+  }
+  // The destination node reached soonest (lowest index of equal times) and the lowest-index
+  // reached node of `to`'s station, from the distances of the last search.
+  std::vector<std::string> stations;
+  for (const std::string& name : network.nodeNames) {
+    stations.push_back(SplitNodeName(name, NamePart::Station));
+  }
+  const auto ends = [&](int16_t to) {
+    int soonest = -1, lowest = -1;
+    for (int i = 0; i < network.nodeCount; ++i) {
+      if (network.searchSettled[i] == 0 || stations[i] != stations[to]) continue;
+      if (lowest < 0) lowest = i;
+      if (soonest < 0 || network.searchDistance[i] < network.searchDistance[soonest]) soonest = i;
+    }
+    return std::pair{soonest, lowest};
+  };
+  int pairs = 0, otherEnd = 0;
+  std::vector<int16_t> route;
+  int16_t routeLength = 0;
+  for (const int16_t from : firstNodes) {
+    // The times from a station do not depend on the destination: one search gives every pair's
+    // two ends; a route to every seventh station checks where it ends.
+    FindRoute(network, from, from, route, routeLength);
+    for (size_t k = 0; k < firstNodes.size(); ++k) {
+      const auto [soonest, lowest] = ends(firstNodes[k]);
+      ASSERT_GE(soonest, 0);
+      ++pairs;
+      if (soonest != lowest) ++otherEnd;
+    }
+    for (size_t k = from % 7; k < firstNodes.size(); k += 7) {
+      const int16_t to = firstNodes[k];
+      FindRoute(network, from, to, route, routeLength);
+      ASSERT_GT(routeLength, 0) << from << " to " << to;
+      EXPECT_EQ(route[0], ends(to).first) << from << " to " << to;
+    }
+  }
+  std::cout << pairs << " station pairs, " << otherEnd
+            << " reach the destination sooner at another node than its lowest reached one\n";
+  RecordProperty("otherEnd", otherEnd);
+  EXPECT_GT(otherEnd, 0);
 }
 
 }  // namespace

@@ -183,17 +183,123 @@ TEST(FindRoute, WorkedExampleAcrossTwoLines) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(network.searchSettled[i], 1) << "node " << i;
 }
 
-TEST(FindRoute, RouteEndsAtDestinationsLowestReachedNodeNotTheQuickest) {
+TEST(FindRoute, RouteEndsAtTheDestinationNodeReachedSoonest) {
   Network network = MakeNetwork({"Ash (Red)", "Oak (Red)", "Ash (Blue)", "Oak (Blue)"},
                                 {{0, 1, 400}, {2, 3, 100}, {0, 2, 60}, {1, 3, 60}});
   const Outcome outcome = Search(network, 0, 1);
 
-  EXPECT_EQ(TravelOrder(outcome), (std::vector<int16_t>{2, 3, 1}));
+  EXPECT_EQ(TravelOrder(outcome), (std::vector<int16_t>{2, 3}));
   EXPECT_EQ(outcome.route[outcome.routeLength], 4) << "the walk ends at the temporary start";
   EXPECT_EQ(network.searchDistance[0], 0);
   EXPECT_EQ(network.searchDistance[2], 0);
   EXPECT_EQ(network.searchDistance[3], 100);
   EXPECT_EQ(network.searchDistance[1], 160);
+}
+
+// Destination stations served by two or three lines, reached at different times and in
+// different index orders: the route ends at the node reached soonest, the lowest index of equal
+// times, and its time is that node's distance.
+TEST(FindRoute, RouteEndsWhereTheDestinationStationIsReachedSoonest) {
+  const struct {
+    const char* what;
+    std::vector<const char*> names;
+    std::vector<Link> links;
+    int16_t fromNode;
+    int16_t toNode;
+    std::vector<int16_t> route;
+    int16_t time;
+  } cases[] = {
+      {"first node slowest",
+       {"A (r)", "D (r)", "D (b)", "D (g)"},
+       {{0, 1, 300, Direction::OneWay},
+        {0, 2, 100, Direction::OneWay},
+        {0, 3, 200, Direction::OneWay}},
+       0,
+       1,
+       {0, 2},
+       100},
+      {"first node fastest",
+       {"A (r)", "D (r)", "D (b)", "D (g)"},
+       {{0, 1, 50, Direction::OneWay},
+        {0, 2, 100, Direction::OneWay},
+        {0, 3, 200, Direction::OneWay}},
+       0,
+       1,
+       {0, 1},
+       50},
+      {"first node unreachable",
+       {"A (r)", "D (r)", "D (b)", "D (g)"},
+       {{0, 2, 150, Direction::OneWay}, {0, 3, 120, Direction::OneWay}},
+       0,
+       2,
+       {0, 3},
+       120},
+      {"equal times: the lower index",
+       {"A (r)", "D (r)", "D (b)", "D (g)"},
+       {{0, 1, 200, Direction::OneWay},
+        {0, 2, 100, Direction::OneWay},
+        {0, 3, 100, Direction::OneWay}},
+       0,
+       3,
+       {0, 2},
+       100},
+      {"destination nodes on both sides of the start",
+       {"D (r)", "A (r)", "D (b)"},
+       {{1, 0, 90, Direction::OneWay}, {1, 2, 80, Direction::OneWay}},
+       1,
+       0,
+       {1, 2},
+       80},
+      {"a change inside the destination station is not taken",
+       {"A (r)", "D (r)", "D (b)"},
+       {{0, 2, 100, Direction::OneWay}, {2, 1, 60}},
+       0,
+       1,
+       {0, 2},
+       100},
+      {"same station: its first node alone",
+       {"A (r)", "D (r)", "D (b)", "D (g)"},
+       {{0, 1, 10}, {2, 3, 0}},
+       2,
+       3,
+       {1},
+       0},
+      {"destination named like the temporary end node",
+       {"A (r)", "End (r)", "End (b)"},
+       {{0, 1, 200, Direction::OneWay}, {0, 2, 100, Direction::OneWay}},
+       0,
+       1,
+       {0, 2},
+       100},
+      {"destination named like the temporary start node",
+       {"A (r)", "Start (r)", "Start (b)"},
+       {{0, 1, 200, Direction::OneWay}, {0, 2, 100, Direction::OneWay}},
+       0,
+       1,
+       {0, 2},
+       100},
+      {"unreachable destination",
+       {"A (r)", "D (r)", "D (b)"},
+       {{1, 0, 10, Direction::OneWay}, {2, 0, 10, Direction::OneWay}},
+       0,
+       1,
+       {},
+       -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Network network;
+    for (const char* name : c.names) network.AppendNode(name);
+    for (const Link& link : c.links) {
+      network.linkTime[link.from][link.to] = link.time;
+      if (link.direction == Direction::BothWays) network.linkTime[link.to][link.from] = link.time;
+    }
+    const Outcome outcome = Search(network, c.fromNode, c.toNode);
+    EXPECT_EQ(TravelOrder(outcome), c.route);
+    if (outcome.routeLength > 0) {
+      EXPECT_EQ(network.searchDistance[outcome.route[0]], c.time);
+    }
+  }
 }
 
 TEST(FindRoute, StepsBackWhereTheLowestPredecessorIsADeadEnd) {
@@ -576,24 +682,27 @@ std::string StationOf(const Network& network, int node) {
   return SplitNodeName(network.nodeNames[node], NamePart::Station);
 }
 
-// The lowest-index real node of toNode's station that the search settled, or -1.
-int LowestReachedDestination(const Network& network, int16_t toNode) {
+// The real node of toNode's station that the search settled soonest (the lowest index of equal
+// times), or -1.
+int SoonestReachedDestination(const Network& network, int16_t toNode) {
   const std::string station = StationOf(network, toNode);
+  int soonest = -1;
   for (int i = 0; i < network.nodeCount; ++i) {
-    if (network.searchSettled[i] != 0 && NamesEqual(StationOf(network, i), station)) return i;
+    if (network.searchSettled[i] == 0 || !NamesEqual(StationOf(network, i), station)) continue;
+    if (soonest < 0 || network.searchDistance[i] < network.searchDistance[soonest]) soonest = i;
   }
-  return -1;
+  return soonest;
 }
 
-// A sound route: distinct nodes, from the start station at time 0 to the lowest reached node of
-// the destination station, each step a link that the times fit exactly.
+// A sound route: distinct nodes, from the start station at time 0 to the node of the
+// destination station reached soonest, each step a link that the times fit exactly.
 void ExpectSoundRoute(const Network& network, int16_t fromNode, int16_t toNode,
                       const Outcome& outcome) {
   const int n = network.nodeCount;
   ASSERT_GT(outcome.routeLength, 0);
   ASSERT_LE(outcome.routeLength, n);
   EXPECT_EQ(outcome.route[outcome.routeLength], n) << "ends at the temporary start node";
-  EXPECT_EQ(outcome.route[0], LowestReachedDestination(network, toNode));
+  EXPECT_EQ(outcome.route[0], SoonestReachedDestination(network, toNode));
   const std::vector<int16_t> nodes = TravelOrder(outcome);
   std::vector<bool> seen(n, false);
   for (const int16_t node : nodes) {
@@ -632,7 +741,7 @@ TEST(FindRoute, MatchesTheStepByStepSearchOnRandomNetworks) {
       {"sparse", 300, 0.3, 0.08},
   };
   std::mt19937 draw(kSeed);
-  int searches = 0, reached = 0, literalGaveUp = 0;
+  int searches = 0, reached = 0, literalGaveUp = 0, otherLastNode = 0;
   for (int round = 0; round < 300; ++round) {
     const auto seed = static_cast<uint32_t>(draw());
     const Variant& variant = variants[round % std::size(variants)];
@@ -675,13 +784,16 @@ TEST(FindRoute, MatchesTheStepByStepSearchOnRandomNetworks) {
           literalDistances);
 
       ++searches;
-      if (literal.routeLength > 0) {
+      // The step-by-step search ends at the lowest-index destination node it reached; where
+      // that is not the one reached soonest, the route differs and only its soundness counts.
+      if (literal.routeLength > 0 && fast.route[0] != literal.route[0]) ++otherLastNode;
+      if (literal.routeLength > 0 && fast.route[0] == literal.route[0]) {
         ASSERT_EQ(fast.routeLength, literal.routeLength);
         EXPECT_TRUE(std::equal(literal.route.begin(),
                                literal.route.begin() + literal.routeLength + 1,
                                fast.route.begin()));
       }
-      if (LowestReachedDestination(network, toNode) < 0) {
+      if (SoonestReachedDestination(network, toNode) < 0) {
         EXPECT_EQ(literal.routeLength, 0);
         EXPECT_EQ(fast.routeLength, 0);
         continue;
@@ -692,11 +804,14 @@ TEST(FindRoute, MatchesTheStepByStepSearchOnRandomNetworks) {
     }
   }
   std::cout << searches << " searches, " << reached << " reached the destination station; "
-            << "the walk without stepping back gave up on " << literalGaveUp << " of them\n";
+            << "the walk without stepping back gave up on " << literalGaveUp << " of them; "
+            << otherLastNode << " routes end at another node than the lowest reached one\n";
   RecordProperty("searches", searches);
   RecordProperty("reached", reached);
   RecordProperty("literalGaveUp", literalGaveUp);
+  RecordProperty("otherLastNode", otherLastNode);
   EXPECT_GT(literalGaveUp, 0) << "the networks should provoke dead ends";
+  EXPECT_GT(otherLastNode, 0) << "the networks should reach destinations on several lines";
 }
 
 }  // namespace

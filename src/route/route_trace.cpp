@@ -24,14 +24,16 @@ int NextUntriedPredecessor(const Network& network, int c, int from,
   return -1;
 }
 
-// The route's last node: the lowest-index node with a zero link to the end node and at least
-// one predecessor, or -1.
-int FindLastNode(const Network& network, int endNode,
-                 const std::vector<int16_t>& lowestPredecessor) {
-  for (int j = 0; j < network.nodeCount; ++j) {
-    if (network.linkTime[j][endNode] == 0 && lowestPredecessor[j] >= 0) return j;
+// The route's last node: of the real nodes (below the temporary start node) with a zero link to
+// the end node, that is of the destination station's nodes, the one this search settled soonest;
+// of equal times the lowest index. -1 when the search reached none of them.
+int FindLastNode(const Network& network, int startNode, int endNode) {
+  int last = -1;
+  for (int j = 0; j < startNode; ++j) {
+    if (network.linkTime[j][endNode] != 0 || network.searchSettled[j] == 0) continue;
+    if (last < 0 || network.searchDistance[j] < network.searchDistance[last]) last = j;
   }
-  return -1;
+  return last;
 }
 
 }  // namespace
@@ -44,7 +46,7 @@ void TraceRouteWithPredecessors(const Network& network, int16_t startNode, int16
   if (static_cast<int>(route.size()) < m) route.resize(m);
   routeLength = 0;
 
-  const int last = FindLastNode(network, endNode, lowestPredecessor);
+  const int last = FindLastNode(network, startNode, endNode);
   if (last < 0) return;
 
   // A depth-first walk from the last node back to the start node. route[0 .. depth-1] is the
