@@ -259,11 +259,11 @@ TEST_F(CliTest, DumpOfAnEmptyNetwork) {
 
 TEST_F(CliTest, SectionTimePrintsOneLinePerValue) {
   const ProgramResult result = Run({"section-time", "-1", "0", "1", "10", "50", "100", "200",
-                                    "1000", "1640", "32767", "-32768"});
+                                    "1000", "1640", "32767", "-32768", "+10"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out,
             "-1 58\n0 59\n1 60\n10 68\n50 105\n100 150\n200 240\n1000 962\n1640 1540\n"
-            "32767 29632\n-32768 -29513\n");
+            "32767 29632\n-32768 -29513\n10 68\n");
 }
 
 // [SECTION] Arguments and failures
@@ -294,6 +294,9 @@ TEST_F(CliTest, WrongArgumentsExitWithTwoAndTheUsage) {
       {"section-time", "12", "1.5"},       // not whole
       {"section-time", "abc"},             // not a number
       {"section-time", ""},                // empty
+      {"section-time", "+-5"},             // two signs
+      {"section-time", "-+5"},             // two signs
+      {"section-time", "++5"},             // two signs
       {"--help", "route"},                 // help takes nothing
   };
   for (const auto& args : bad) {
