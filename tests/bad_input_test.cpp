@@ -290,7 +290,7 @@ TEST_F(BadInputTest, BrokenScriptsAreRefusedNamingTheLineAndKeepTheNetwork) {
        Lines({kScriptLines.begin(), kScriptLines.end() - 2}), "line 20",
        "the script ends before a section value line or the end line of the line \"Blue\""},
       {"a line of 100 characters", "long.scr", ScriptWithLine(13, Bytes(100, 'A')), "line 13",
-       "line too long (100 characters; at most 99)"},
+       "line too long (more than 99 characters)"},
       {"a node name of 100 characters", "longname.scr", ScriptWithLine(13, Bytes(94, 'A')),
        "line 13", "node name too long (100 characters; at most 99)"},
       {"a section value above 32767", "section.scr", ScriptWithLine(12, "32768"), "line 12",
