@@ -1,7 +1,10 @@
 // linwerk-cli run as a program on small networks and scripts written into a temporary folder.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -216,6 +219,58 @@ TEST_F(CliTest, ImportThroughALinkReplacesTheFileItLeadsToKeepingItsPermissions)
   EXPECT_TRUE(fs::is_symlink(Path("link.ntw")));
   EXPECT_EQ(fs::status(Path("kept.ntw")).permissions() & fs::perms::all, kKept);
   EXPECT_EQ(Run({"dump", Path("kept.ntw")}).out, Run({"dump", Path("zero.scr")}).out);
+}
+
+// A network file of 1.28 MB, more than a pipe holds and than one write block.
+std::string FourHundredStationScript() {
+  std::vector<std::string> lines = {"*", "Long", "L"};
+  for (int s = 0; s < 400; ++s) {
+    if (s > 0) lines.push_back("100");
+    lines.push_back("S" + std::to_string(s));
+  }
+  lines.insert(lines.end(), {"*", "*"});
+  return Script(lines);
+}
+
+// A pipe whose reader goes away and a file-size limit make writes fail; the signals that come
+// with them must not end the program without a word: it says why, keeps the old file and
+// leaves no temporary file. A pipe that nobody reads is refused at once.
+TEST_F(CliTest, WritesThatThePipeOrTheSizeLimitStopAreReported) {
+  // The program must ignore the signals itself: an ignored signal would pass on to it from here.
+  std::signal(SIGPIPE, SIG_DFL);
+  std::signal(SIGXFSZ, SIG_DFL);
+  const std::string script = dir_.Write("long.scr", FourHundredStationScript());
+  dir_.Write("old.ntw", "old bytes");
+  ASSERT_EQ(::mkfifo(Path("lonely.ntw").c_str(), 0600), 0);
+  const std::string import = "timeout 20 " + CliPath() + " import " + script + " ";
+  const struct {
+    const char* what;
+    std::string command;
+    const char* message;
+  } cases[] = {
+      {"a pipe whose reader goes away",
+       import + "/dev/stdout | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}", "Broken pipe"},
+      {"a file-size limit", "ulimit -f 64; " + import + Path("old.ntw"), "File too large"},
+      {"a pipe that nobody reads", import + Path("lonely.ntw"), "no program reads from the pipe"},
+  };
+  const auto before = [this] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> names = before();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramResult result = RunProgram("/bin/bash", {"-c", c.command});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("linwerk-cli: cannot write "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(dir_.Read("old.ntw"), "old bytes");
+    EXPECT_EQ(before(), names) << "a file was left behind";
+  }
 }
 
 // [SECTION] dump

@@ -320,6 +320,15 @@ TEST_F(FailedSaveTest, TargetThatIsAFolder) {
   EXPECT_TRUE(fs::is_directory(dir.File("folder.ntw")));
 }
 
+TEST_F(FailedSaveTest, LinksInALoop) {
+  fs::create_symlink("b.ntw", dir.File("a.ntw"));
+  fs::create_symlink("a.ntw", dir.File("b.ntw"));
+  Save(dir.File("a.ntw"));
+  ExpectFailedSave(dir.File("a.ntw"), "a loop of symbolic links");
+  EXPECT_EQ(fs::read_symlink(dir.File("a.ntw")), "b.ntw");
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"a.ntw", "b.ntw"}));
+}
+
 TEST_F(FailedSaveTest, ReadOnlyFolder) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   const fs::path target = dir.File("net.ntw");

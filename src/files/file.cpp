@@ -7,11 +7,31 @@
 #include <cerrno>
 #include <utility>
 
+namespace {
+
+int FlagsFor(File::Mode mode) {
+  switch (mode) {
+    case File::Mode::Read:
+      return O_RDONLY;
+    case File::Mode::CreateWrite:
+      return O_WRONLY | O_CREAT | O_TRUNC;
+    case File::Mode::WriteInPlace:
+      return O_WRONLY | O_NONBLOCK;
+  }
+  return O_RDONLY;
+}
+
+}  // namespace
+
 std::optional<File> File::Open(const std::string& path, Mode mode) {
-  const int flags = mode == Mode::Read ? O_RDONLY : (O_WRONLY | O_CREAT | O_TRUNC);
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  const int fd = ::open(path.c_str(), FlagsFor(mode) | O_CLOEXEC, 0666);
   if (fd < 0) return std::nullopt;
-  return File(fd);
+  File file(fd);
+  // Not waiting was for the open only; writes wait for room as usual.
+  if (mode == Mode::WriteInPlace && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    return std::nullopt;
+  }
+  return file;
 }
 
 File::File(File&& other) noexcept

@@ -9,10 +9,12 @@
 // the readers built on it do their own buffering in large blocks.
 class File {
  public:
-  enum class Mode { Read, CreateWrite };
+  enum class Mode { Read, CreateWrite, WriteInPlace };
 
   // Opens by the path as given (no case change); std::nullopt when the system refuses.
-  // CreateWrite creates the file, or truncates it when it exists.
+  // CreateWrite creates the file, or truncates it when it exists. WriteInPlace writes to what
+  // is there (a device, a pipe) without waiting for a pipe's reader: a pipe that nobody reads
+  // is refused with ENXIO.
   static std::optional<File> Open(const std::string& path, Mode mode);
 
   File(File&& other) noexcept;
