@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -12,6 +13,7 @@
 #include "files/file.h"
 #include "files/script_import.h"
 #include "network/network.h"
+#include "support/memory_limit.h"
 #include "support/network_files.h"
 #include "support/paths.h"
 #include "support/run_program.h"
@@ -390,6 +392,38 @@ TEST_F(CliTest, UnreadableOrBadFilesExitWithOne) {
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(c.args[1]), std::string::npos) << "names the file: " << result.err;
   }
+}
+
+// Under a memory limit a network too large for it is refused with what it would need.
+TEST_F(CliTest, NetworkTooLargeForMemoryExitsWithOne) {
+  if (kAddressSanitizerBuild) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  // 32765 nodes, 8.6 GB long, all of it a hole but the node count.
+  const std::string sparse = dir_.Write("huge.ntw", "\xFD\x7F");
+  ASSERT_EQ(::truncate(sparse.c_str(), 2 + int64_t{32765} * (8 * 32765 + 7)), 0);
+  std::vector<std::string> stations;
+  for (int s = 0; s < 5000; ++s) stations.push_back("S" + std::to_string(s));
+  std::vector<std::string> lines = {"*", "Long", "L"};
+  for (const std::string& station : stations) lines.insert(lines.end(), {station, "100"});
+  lines.back() = "*";
+  lines.push_back("*");
+  const std::string script = dir_.Write("long.scr", Script(lines));
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"dump", sparse}, sparse + ": not enough memory for 32765 nodes (needs about 4.3 GB)"},
+      {{"import", script, Path("long.ntw")},
+       script + ": not enough memory for 5000 nodes (needs about 0.1 GB)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    std::string command = "ulimit -v 60000; exec " + CliPath();
+    for (const std::string& arg : c.args) command += " " + arg;
+    const ProgramResult result = RunProgram("/bin/bash", {"-c", command});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "linwerk-cli: " + c.message + "\n");
+  }
+  EXPECT_FALSE(dir_.Exists("long.ntw"));
 }
 
 TEST_F(CliTest, FailedOutputExitsWithOne) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "files/file.h"
+#include "files/loading_memory.h"
 #include "files/safe_save.h"
 #include "files/script_import.h"
 #include "network/cp1252.h"
@@ -117,6 +118,8 @@ void OpenCommand() {
   }
   std::unique_ptr<Network> network;
   try {
+    // A file too large for memory is refused; the program keeps the network it has.
+    const ScopedLoadingAllocations loading;
     network = ReadNetwork(*file, path);
   } catch (const InputError& error) {
     Complain(kOpenTitle, "Cannot load", path, Describe(error));
