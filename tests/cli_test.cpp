@@ -1,11 +1,15 @@
 // linwerk-cli run as a program on small networks and scripts written into a temporary folder.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -392,6 +396,79 @@ TEST_F(CliTest, UnreadableOrBadFilesExitWithOne) {
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(c.args[1]), std::string::npos) << "names the file: " << result.err;
   }
+}
+
+// linwerk-cli with a terminal as its standard input, on which the user types only Ctrl-D.
+ProgramResult RunOnTerminal(const std::vector<std::string>& args, const TempDir& dir) {
+  ProgramResult result;
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) return result;
+  const int input = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+  if (input < 0) return result;
+  const std::string out = dir.File("terminal.out");
+  const std::string err = dir.File("terminal.err");
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(input, STDIN_FILENO);
+    ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+    ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+    std::vector<std::string> words = {CliPath()};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  const char endOfInput = 4;  // Ctrl-D on an empty line
+  EXPECT_EQ(::write(terminal, &endOfInput, 1), 1);
+  int status = 0;
+  for (int waited = 0; waited < 1000 && ::waitpid(child, &status, WNOHANG) == 0; ++waited) {
+    ::usleep(10'000);
+  }
+  if (::waitpid(child, &status, WNOHANG) == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  ::close(input);
+  ::close(terminal);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = ReadWholeFile(out);
+  result.err = ReadWholeFile(err);
+  return result;
+}
+
+// "-" reads the standard input, and a named pipe is read like a file; only where someone types
+// the input does the program say that it waits for it.
+TEST_F(CliTest, ReadsStandardInputAndPipes) {
+  ASSERT_EQ(::mkfifo(Path("pipe.ntw").c_str(), 0600), 0);
+  const std::string cli = CliPath();
+  const std::string dumped = Run({"dump", Path("two.ntw")}).out;
+  const struct {
+    const char* what;
+    std::string command;
+  } cases[] = {
+      {"a file as standard input", cli + " dump - < " + Path("two.ntw")},
+      {"a pipe as standard input", "cat " + Path("two.ntw") + " | " + cli + " dump -"},
+      {"a named pipe", "cat " + Path("two.ntw") + " > " + Path("pipe.ntw") + " & " + cli +
+                           " dump " + Path("pipe.ntw")},
+      {"a script from standard input",
+       cli + " import - " + Path("piped.ntw") + " < " + Path("zero.scr") + " && " + cli + " dump " +
+           Path("piped.ntw") + " | cmp - <(" + cli + " dump " + Path("zero.scr") + ") && " + cli +
+           " dump " + Path("two.ntw")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramResult result = RunProgram("/bin/bash", {"-c", c.command});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, dumped);
+    EXPECT_EQ(result.err, "");
+  }
+  const ProgramResult typed = RunOnTerminal({"dump", "-"}, dir_);
+  EXPECT_EQ(typed.exitCode, 0) << typed.err;
+  EXPECT_EQ(typed.out, "{\"nodes\": [], \"types\": [], \"links\": []}\n");
+  EXPECT_EQ(typed.err, "linwerk-cli: reading from standard input (end it with Ctrl-D)\n");
 }
 
 // Under a memory limit a network too large for it is refused with what it would need.

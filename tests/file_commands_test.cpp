@@ -229,14 +229,21 @@ TEST_F(FileCommandsTest, RefusedFilesKeepTheNetworkAndSayWhy) {
   }
 }
 
+// A pipe without a writer would hold the program for ever, and a device may never end: only
+// regular files are loaded.
 TEST_F(FileCommandsTest, FilesThatCannotBeOpenedKeepTheNetworkAndSaySo) {
   fs::create_directory(dir.File("folder.ntw"));
+  ASSERT_EQ(::mkfifo(dir.File("pipe.ntw").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.File("zero.scr"));
+  const std::string notRegular = "not a regular file (a pipe or a device)";
   struct {
     std::string path;
     std::string reason;
   } cases[] = {
       {dir.File("missing.ntw"), "No such file or directory"},
       {dir.File("folder.ntw"), "Is a directory"},
+      {dir.File("pipe.ntw"), notRegular},
+      {dir.File("zero.scr"), notRegular},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

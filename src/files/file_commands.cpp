@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <cerrno>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -21,8 +20,6 @@
 #include "platform/main_window.h"
 
 // Sections: the file dialogs / Open.
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -106,14 +103,13 @@ void OpenCommand() {
   std::string path;
   ChooseOpenPath(path, kOpenTitle, OpenFilter());
   if (path.empty()) return;
-  std::error_code statError;
-  if (fs::is_directory(path, statError)) {
-    Complain(kOpenTitle, "Cannot open", path, std::generic_category().message(EISDIR));
-    return;
-  }
-  std::optional<File> file = File::Open(path, File::Mode::Read);
+  std::optional<File> file = File::Open(path, File::Mode::ReadWithoutWaiting);
   if (!file) {
     Complain(kOpenTitle, "Cannot open", path, std::generic_category().message(errno));
+    return;
+  }
+  if (const std::string reason = NotRegularReason(*file); !reason.empty()) {
+    Complain(kOpenTitle, "Cannot open", path, reason);
     return;
   }
   std::unique_ptr<Network> network;
