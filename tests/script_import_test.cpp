@@ -24,6 +24,14 @@
 // beyond the old capacities, broken scripts, block-wise reading, a differential test against the
 // import done step by step.
 
+#ifdef LINWERK_ADDRESS_SANITIZER
+// No address-space limit works under AddressSanitizer. There a single allocation of more than
+// this ends the test program instead, as a reader that keeps a whole endless line soon makes.
+extern "C" const char* __asan_default_options() {
+  return "max_allocation_size_mb=512";
+}
+#endif
+
 namespace {
 
 using namespace std::string_literals;
@@ -493,7 +501,6 @@ std::string ImportStream(const Stream& stream, Network& network) {
 }
 
 TEST(ScriptImportTest, LinesOfAnyLengthKeepMemoryFlat) {
-  if (kAddressSanitizerBuild) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   constexpr size_t kHuge = size_t{300} << 20;
   const std::string tooLong = "line too long (more than 99 characters)";
   const struct {

@@ -46,7 +46,7 @@ std::string RunUnderMemoryLimit(size_t extraBytes, const std::function<std::stri
     ::close(report[0]);
     const rlimit limit = {AddressSpaceInUse() + extraBytes, RLIM_INFINITY};
     std::string result;
-    if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+    if (!kAddressSanitizerBuild && ::setrlimit(RLIMIT_AS, &limit) != 0) {
       result = "cannot set the memory limit";
     } else {
       try {
