@@ -9,6 +9,9 @@ namespace {
 // Per node besides its matrix cells: the name's string and characters, the search's two words.
 constexpr int64_t kBytesPerNode = sizeof(std::string) + 100 + 4;
 constexpr int kSearchNodes = 2;
+// Smaller networks are not worth a look at the system's figures; should one not fit, its
+// allocation fails and says so.
+constexpr int64_t kCheckFrom = int64_t{64} << 20;
 
 std::string Gigabytes(int64_t bytes) {
   // One decimal, and never "0.0" for what did not fit.
@@ -56,4 +59,9 @@ std::optional<int64_t> AvailableMemory() {
 void CheckMemoryFor(int nodes, std::optional<int64_t> available) {
   const int64_t needed = NetworkBytes(nodes);
   if (available && needed > *available) throw NotEnoughMemory(nodes, needed);
+}
+
+void CheckMemoryFor(int nodes) {
+  if (NetworkBytes(nodes) < kCheckFrom) return;
+  CheckMemoryFor(nodes, AvailableMemory());
 }

@@ -23,10 +23,12 @@ int64_t NetworkBytes(int nodes);
 std::optional<int64_t> AvailableMemory();
 
 // Throws NotEnoughMemory when a network of `nodes` nodes needs more than `available` bytes.
-// The readers check this before they allocate for the counts they read: on a system that
-// promises more memory than it has, a network too large would otherwise end the process later,
-// when its pages are first touched.
-void CheckMemoryFor(int nodes, std::optional<int64_t> available = AvailableMemory());
+void CheckMemoryFor(int nodes, std::optional<int64_t> available);
+// The same against AvailableMemory(), asked only for a network of 64 MiB or more. The readers
+// check this before they allocate for the counts they read: on a system that promises more
+// memory than it has, a network too large would otherwise end the process later, when its
+// pages are first touched.
+void CheckMemoryFor(int nodes);
 
 // While one exists, an allocation that fails throws std::bad_alloc instead of calling the
 // program's out-of-memory handler, which ends the program: a loader then refuses the file

@@ -63,8 +63,9 @@ std::string TemporaryPrefix(const fs::path& target) {
 // The pid in a temporary file's name after its prefix: "PID-XXXXXX".
 std::optional<pid_t> SaverOf(std::string_view rest) {
   pid_t pid = 0;
-  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
-  if (error != std::errc() || pid <= 0 || std::string_view(end, 1) != "-") return std::nullopt;
+  const char* const last = rest.data() + rest.size();
+  const auto [end, error] = std::from_chars(rest.data(), last, pid);
+  if (error != std::errc() || pid <= 0 || end == last || *end != '-') return std::nullopt;
   return pid;
 }
 
