@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "files/file.h"
+#include "files/loading_memory.h"
 #include "files/script_import.h"
 #include "fuzz_input.h"
 #include "network/input_error.h"
@@ -81,6 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Network network;
   try {
     ImportScript(file, network);
+  } catch (const NotEnoughMemory& error) {
+    // Refused for the memory it needs, not for a line of it.
+    Check(network.nodeCount == 0 && network.typeCount == 0, "a refused script changed the network");
+    return 0;
   } catch (const InputError& error) {
     CheckRefusal(error, network, bytes);
     Check(!lineFeedOnly || error.message().find("CR LF") != std::string::npos,

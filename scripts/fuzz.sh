@@ -18,6 +18,11 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
   -DLINWERK_FUZZ=ON -DLINWERK_WERROR=ON -DBUILD_TESTING=OFF -DLINWERK_GUI=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzzer}"
 
+# Inputs may reach past the readers' blocks (1 MiB for network files, 64 KiB for scripts), and
+# the seeds below do, so that the fuzzers work on the block boundaries too. The script limit
+# also keeps a script below some 16000 stations, whose matrices fit the fuzzer's memory limit.
+declare -A max_len=([network_file]=$((3 << 19)) [script_import]=$((96 << 10)))
+
 artifacts="$build/artifacts"
 mkdir -p "$artifacts"
 for target in "${targets[@]}"; do
@@ -26,12 +31,46 @@ for target in "${targets[@]}"; do
 done
 cp -n examples/*.scr "$build/corpus/script_import/"
 
+# Seeds larger than a block, made here rather than kept in the tree. A network of 380 nodes in
+# a line (1.16 MB: the block ends inside a row of link cells), a network of 12000 types
+# (1.14 MB: the block ends inside the type records), and a script of 70 KB of comment lines and
+# interchange entries before the worked example's line blocks.
+cells() {  # N link cells without a link
+  [ "$1" -gt 0 ] && printf '\xff\xff\x00\x00\x00\x00\x00\x00%.0s' $(seq "$1")
+  return 0
+}
+{
+  printf '\x7c\x01'  # 380 nodes
+  for i in $(seq 0 379); do
+    if [ "$i" -lt 379 ]; then
+      cells $((i + 1))
+      printf '\x64\x00\x00\x00\x00\x00\x00\x00'  # 100 s to the next node
+      cells $((378 - i))
+    else
+      cells 380
+    fi
+    printf '\x09\x00N%03d (L)\x00\x00\x00\x00\x00' "$i"
+  done
+  printf '\x01\x00\x02\x00L\x00\x64\x00'
+} >"$build/corpus/network_file/380-nodes.ntw"
+{
+  printf '\x00\x00\xe0\x2e'  # no nodes, 12000 types
+  for k in $(seq 12000); do printf '\x5b\x00T%089d\x00\x64\x00' "$k"; done
+} >"$build/corpus/network_file/12000-types.ntw"
+{
+  for c in $(seq 400); do printf '/%098d\r\n' "$c"; done
+  for e in $(seq 3000); do printf '%s\r\n%d\r\n' "R-B" $((e % 500)); done
+  printf '*\r\nRed\r\nR\r\nElm\r\n100\r\nOak\r\n200\r\nAsh\r\n*\r\n'
+  printf 'Blue\r\nB\r\nOak\r\n50\r\nPine\r\n*\r\n*\r\n'
+} >"$build/corpus/script_import/70-kb.scr"
+
 options=(-max_total_time="$seconds" -print_final_stats=1)
 [ "$workers" -gt 1 ] && options+=(-fork="$workers" -ignore_crashes=1)
 
 pids=()
 for target in "${targets[@]}"; do
-  "$build/fuzz/${target}_fuzzer" "${options[@]}" -dict="fuzz/$target.dict" \
+  "$build/fuzz/${target}_fuzzer" "${options[@]}" -max_len="${max_len[$target]}" \
+    -dict="fuzz/$target.dict" \
     -artifact_prefix="$artifacts/$target-" "$build/corpus/$target" >"$build/$target.log" 2>&1 &
   pids+=($!)
 done

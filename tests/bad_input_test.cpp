@@ -4,10 +4,12 @@
 // an accepted file replaces the network. Network files first, then scripts.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,9 @@
 #include "platform/headless/readback.h"
 #include "resources/network_edit_template.h"
 #include "support/editor_fixture.h"
+#include "support/memory_limit.h"
 #include "support/network_compare.h"
+#include "ui/app.h"
 
 namespace {
 
@@ -138,8 +142,12 @@ class BadInputTest : public EditorTest {
   // Writes `bytes` as `name`, opens the network editor, presses "Load network", chooses the
   // file, and closes the editor; returns what the editor's node list showed after the load.
   Names LoadInEditor(const std::string& name, const Bytes& bytes) {
-    path_ = dir.File(name);
-    std::ofstream(path_, std::ios::binary) << bytes;
+    std::ofstream(dir.File(name), std::ios::binary) << bytes;
+    return LoadPathInEditor(dir.File(name));
+  }
+
+  Names LoadPathInEditor(const std::string& path) {
+    path_ = path;
     backend = HeadlessBackend();
     backend.AnswerFileDialog(path_);
     Names shown;
@@ -268,6 +276,33 @@ TEST_F(BadInputTest, NetworkFilesTheFormatAllowsReplaceTheNetwork) {
   for (const Accepted& c : accepted) RunAccepted(c);
 }
 
+// A file whose network needs more memory than the process may take is refused like a damaged
+// one; the out-of-memory handler, which would end the program and lose the network, is not
+// called, and is in place again afterwards.
+TEST_F(BadInputTest, NetworkTooLargeForMemoryIsRefusedAndKeepsTheNetwork) {
+  if (kAddressSanitizerBuild) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  // 32765 nodes, 8.6 GB long, all of it a hole but the node count.
+  const std::string path = dir.File("huge.ntw");
+  std::ofstream(path, std::ios::binary) << Word(32765);
+  ASSERT_EQ(::truncate(path.c_str(), 2 + int64_t{32765} * (8 * 32765 + 7)), 0);
+  const std::string failure = RunUnderMemoryLimit(size_t{256} << 20, [&]() -> std::string {
+    std::set_new_handler(OutOfMemory);
+    const Network* before = currentNetwork.get();
+    const Names shown = LoadPathInEditor(path);
+    if (std::get_new_handler() != &OutOfMemory) return "the handler is not back";
+    if (backend.messageBoxes().size() != 1) return "not one message";
+    const std::string expected =
+        "Cannot load " + path + ": not enough memory for 32765 nodes (needs about 4.3 GB)";
+    if (backend.messageBoxes().front().text != expected) return backend.messageBoxes().front().text;
+    if (currentNetwork.get() != before || !SameNetwork(*reference_, *currentNetwork)) {
+      return "the network was replaced";
+    }
+    if (shown != Names{"Ash (Red)", "Elm (Red)"}) return "the editor shows another network";
+    return "";
+  });
+  EXPECT_EQ(failure, "");
+}
+
 // [SECTION] Scripts
 
 TEST_F(BadInputTest, BrokenScriptsAreRefusedNamingTheLineAndKeepTheNetwork) {
@@ -290,7 +325,7 @@ TEST_F(BadInputTest, BrokenScriptsAreRefusedNamingTheLineAndKeepTheNetwork) {
        Lines({kScriptLines.begin(), kScriptLines.end() - 2}), "line 20",
        "the script ends before a section value line or the end line of the line \"Blue\""},
       {"a line of 100 characters", "long.scr", ScriptWithLine(13, Bytes(100, 'A')), "line 13",
-       "line too long (100 characters; at most 99)"},
+       "line too long (more than 99 characters)"},
       {"a node name of 100 characters", "longname.scr", ScriptWithLine(13, Bytes(94, 'A')),
        "line 13", "node name too long (100 characters; at most 99)"},
       {"a section value above 32767", "section.scr", ScriptWithLine(12, "32768"), "line 12",

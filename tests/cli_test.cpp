@@ -1,7 +1,15 @@
 // linwerk-cli run as a program on small networks and scripts written into a temporary folder.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +17,7 @@
 #include "files/file.h"
 #include "files/script_import.h"
 #include "network/network.h"
+#include "support/memory_limit.h"
 #include "support/network_files.h"
 #include "support/paths.h"
 #include "support/run_program.h"
@@ -218,6 +227,58 @@ TEST_F(CliTest, ImportThroughALinkReplacesTheFileItLeadsToKeepingItsPermissions)
   EXPECT_EQ(Run({"dump", Path("kept.ntw")}).out, Run({"dump", Path("zero.scr")}).out);
 }
 
+// A network file of 1.28 MB, more than a pipe holds and than one write block.
+std::string FourHundredStationScript() {
+  std::vector<std::string> lines = {"*", "Long", "L"};
+  for (int s = 0; s < 400; ++s) {
+    if (s > 0) lines.push_back("100");
+    lines.push_back("S" + std::to_string(s));
+  }
+  lines.insert(lines.end(), {"*", "*"});
+  return Script(lines);
+}
+
+// A pipe whose reader goes away and a file-size limit make writes fail; the signals that come
+// with them must not end the program without a word: it says why, keeps the old file and
+// leaves no temporary file. A pipe that nobody reads is refused at once.
+TEST_F(CliTest, WritesThatThePipeOrTheSizeLimitStopAreReported) {
+  // The program must ignore the signals itself: an ignored signal would pass on to it from here.
+  std::signal(SIGPIPE, SIG_DFL);
+  std::signal(SIGXFSZ, SIG_DFL);
+  const std::string script = dir_.Write("long.scr", FourHundredStationScript());
+  dir_.Write("old.ntw", "old bytes");
+  ASSERT_EQ(::mkfifo(Path("lonely.ntw").c_str(), 0600), 0);
+  const std::string import = "timeout 20 " + CliPath() + " import " + script + " ";
+  const struct {
+    const char* what;
+    std::string command;
+    const char* message;
+  } cases[] = {
+      {"a pipe whose reader goes away",
+       import + "/dev/stdout | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}", "Broken pipe"},
+      {"a file-size limit", "ulimit -f 64; " + import + Path("old.ntw"), "File too large"},
+      {"a pipe that nobody reads", import + Path("lonely.ntw"), "no program reads from the pipe"},
+  };
+  const auto before = [this] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> names = before();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramResult result = RunProgram("/bin/bash", {"-c", c.command});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("linwerk-cli: cannot write "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(dir_.Read("old.ntw"), "old bytes");
+    EXPECT_EQ(before(), names) << "a file was left behind";
+  }
+}
+
 // [SECTION] dump
 
 TEST_F(CliTest, DumpPrintsTheNetworkAsJson) {
@@ -259,11 +320,11 @@ TEST_F(CliTest, DumpOfAnEmptyNetwork) {
 
 TEST_F(CliTest, SectionTimePrintsOneLinePerValue) {
   const ProgramResult result = Run({"section-time", "-1", "0", "1", "10", "50", "100", "200",
-                                    "1000", "1640", "32767", "-32768"});
+                                    "1000", "1640", "32767", "-32768", "+10"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out,
             "-1 58\n0 59\n1 60\n10 68\n50 105\n100 150\n200 240\n1000 962\n1640 1540\n"
-            "32767 29632\n-32768 -29513\n");
+            "32767 29632\n-32768 -29513\n10 68\n");
 }
 
 // [SECTION] Arguments and failures
@@ -294,6 +355,9 @@ TEST_F(CliTest, WrongArgumentsExitWithTwoAndTheUsage) {
       {"section-time", "12", "1.5"},       // not whole
       {"section-time", "abc"},             // not a number
       {"section-time", ""},                // empty
+      {"section-time", "+-5"},             // two signs
+      {"section-time", "-+5"},             // two signs
+      {"section-time", "++5"},             // two signs
       {"--help", "route"},                 // help takes nothing
   };
   for (const auto& args : bad) {
@@ -332,6 +396,111 @@ TEST_F(CliTest, UnreadableOrBadFilesExitWithOne) {
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(c.args[1]), std::string::npos) << "names the file: " << result.err;
   }
+}
+
+// linwerk-cli with a terminal as its standard input, on which the user types only Ctrl-D.
+ProgramResult RunOnTerminal(const std::vector<std::string>& args, const TempDir& dir) {
+  ProgramResult result;
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) return result;
+  const int input = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+  if (input < 0) return result;
+  const std::string out = dir.File("terminal.out");
+  const std::string err = dir.File("terminal.err");
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(input, STDIN_FILENO);
+    ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+    ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+    std::vector<std::string> words = {CliPath()};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  const char endOfInput = 4;  // Ctrl-D on an empty line
+  EXPECT_EQ(::write(terminal, &endOfInput, 1), 1);
+  int status = 0;
+  for (int waited = 0; waited < 1000 && ::waitpid(child, &status, WNOHANG) == 0; ++waited) {
+    ::usleep(10'000);
+  }
+  if (::waitpid(child, &status, WNOHANG) == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  ::close(input);
+  ::close(terminal);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = ReadWholeFile(out);
+  result.err = ReadWholeFile(err);
+  return result;
+}
+
+// "-" reads the standard input, and a named pipe is read like a file; only where someone types
+// the input does the program say that it waits for it.
+TEST_F(CliTest, ReadsStandardInputAndPipes) {
+  ASSERT_EQ(::mkfifo(Path("pipe.ntw").c_str(), 0600), 0);
+  const std::string cli = CliPath();
+  const std::string dumped = Run({"dump", Path("two.ntw")}).out;
+  const struct {
+    const char* what;
+    std::string command;
+  } cases[] = {
+      {"a file as standard input", cli + " dump - < " + Path("two.ntw")},
+      {"a pipe as standard input", "cat " + Path("two.ntw") + " | " + cli + " dump -"},
+      {"a named pipe", "cat " + Path("two.ntw") + " > " + Path("pipe.ntw") + " & " + cli +
+                           " dump " + Path("pipe.ntw")},
+      {"a script from standard input",
+       cli + " import - " + Path("piped.ntw") + " < " + Path("zero.scr") + " && " + cli + " dump " +
+           Path("piped.ntw") + " | cmp - <(" + cli + " dump " + Path("zero.scr") + ") && " + cli +
+           " dump " + Path("two.ntw")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramResult result = RunProgram("/bin/bash", {"-c", c.command});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, dumped);
+    EXPECT_EQ(result.err, "");
+  }
+  const ProgramResult typed = RunOnTerminal({"dump", "-"}, dir_);
+  EXPECT_EQ(typed.exitCode, 0) << typed.err;
+  EXPECT_EQ(typed.out, "{\"nodes\": [], \"types\": [], \"links\": []}\n");
+  EXPECT_EQ(typed.err, "linwerk-cli: reading from standard input (end it with Ctrl-D)\n");
+}
+
+// Under a memory limit a network too large for it is refused with what it would need.
+TEST_F(CliTest, NetworkTooLargeForMemoryExitsWithOne) {
+  if (kAddressSanitizerBuild) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  // 32765 nodes, 8.6 GB long, all of it a hole but the node count.
+  const std::string sparse = dir_.Write("huge.ntw", "\xFD\x7F");
+  ASSERT_EQ(::truncate(sparse.c_str(), 2 + int64_t{32765} * (8 * 32765 + 7)), 0);
+  std::vector<std::string> stations;
+  for (int s = 0; s < 5000; ++s) stations.push_back("S" + std::to_string(s));
+  std::vector<std::string> lines = {"*", "Long", "L"};
+  for (const std::string& station : stations) lines.insert(lines.end(), {station, "100"});
+  lines.back() = "*";
+  lines.push_back("*");
+  const std::string script = dir_.Write("long.scr", Script(lines));
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"dump", sparse}, sparse + ": not enough memory for 32765 nodes (needs about 4.3 GB)"},
+      {{"import", script, Path("long.ntw")},
+       script + ": not enough memory for 5000 nodes (needs about 0.1 GB)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    std::string command = "ulimit -v 60000; exec " + CliPath();
+    for (const std::string& arg : c.args) command += " " + arg;
+    const ProgramResult result = RunProgram("/bin/bash", {"-c", command});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "linwerk-cli: " + c.message + "\n");
+  }
+  EXPECT_FALSE(dir_.Exists("long.ntw"));
 }
 
 TEST_F(CliTest, FailedOutputExitsWithOne) {

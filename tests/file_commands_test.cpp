@@ -229,14 +229,21 @@ TEST_F(FileCommandsTest, RefusedFilesKeepTheNetworkAndSayWhy) {
   }
 }
 
+// A pipe without a writer would hold the program for ever, and a device may never end: only
+// regular files are loaded.
 TEST_F(FileCommandsTest, FilesThatCannotBeOpenedKeepTheNetworkAndSaySo) {
   fs::create_directory(dir.File("folder.ntw"));
+  ASSERT_EQ(::mkfifo(dir.File("pipe.ntw").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.File("zero.scr"));
+  const std::string notRegular = "not a regular file (a pipe or a device)";
   struct {
     std::string path;
     std::string reason;
   } cases[] = {
       {dir.File("missing.ntw"), "No such file or directory"},
       {dir.File("folder.ntw"), "Is a directory"},
+      {dir.File("pipe.ntw"), notRegular},
+      {dir.File("zero.scr"), notRegular},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -318,6 +325,15 @@ TEST_F(FailedSaveTest, TargetThatIsAFolder) {
   Save(dir.File("folder.ntw"));
   ExpectFailedSave(dir.File("folder.ntw"), "Is a directory");
   EXPECT_TRUE(fs::is_directory(dir.File("folder.ntw")));
+}
+
+TEST_F(FailedSaveTest, LinksInALoop) {
+  fs::create_symlink("b.ntw", dir.File("a.ntw"));
+  fs::create_symlink("a.ntw", dir.File("b.ntw"));
+  Save(dir.File("a.ntw"));
+  ExpectFailedSave(dir.File("a.ntw"), "a loop of symbolic links");
+  EXPECT_EQ(fs::read_symlink(dir.File("a.ntw")), "b.ntw");
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"a.ntw", "b.ntw"}));
 }
 
 TEST_F(FailedSaveTest, ReadOnlyFolder) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "files/file.h"
@@ -12,12 +16,21 @@
 #include "network/name_compare.h"
 #include "network/network.h"
 #include "network/node_names.h"
+#include "support/memory_limit.h"
 #include "support/network_compare.h"
 #include "support/temp_dir.h"
 
 // Sections: helpers, the worked example, grammar and interchange cases, section values, growth
 // beyond the old capacities, broken scripts, block-wise reading, a differential test against the
 // import done step by step.
+
+#ifdef LINWERK_ADDRESS_SANITIZER
+// No address-space limit works under AddressSanitizer. There a single allocation of more than
+// this ends the test program instead, as a reader that keeps a whole endless line soon makes.
+extern "C" const char* __asan_default_options() {
+  return "max_allocation_size_mb=512";
+}
+#endif
 
 namespace {
 
@@ -365,7 +378,7 @@ TEST(ScriptImportTest, RefusesBrokenScriptsNamingTheLine) {
       {"a CR at the end of the file", "*\r\n*\r", "line 2", noLf},
       {"a CR without LF in a comment line", "/ a\rb\r\n*\r\n*\r\n", "line 1", noLf},
       {"a line of 100 characters", "*\r\n" + std::string(100, 'x') + "\r\n*\r\n", "line 2",
-       "line too long (100 characters; at most 99)"},
+       "line too long (more than 99 characters)"},
       {"a file of LF lines that begins with a comment",
        "/ a comment\n" + std::string(100, '*') + "\n", "line 2",
        "the script ends before the end line of the interchange table (" + lfOnly + ")"},
@@ -431,6 +444,91 @@ TEST(ScriptImportTest, ReadsLineEndsThatStraddleTheReadBlocks) {
   const InputError error = ImportError(comment + "\rx\r\n*\r\n*\r\n");
   EXPECT_EQ(error.where(), "line 1");
   EXPECT_EQ(error.message(), "No LF after CR!!!! (well, this is better than a GP fault)");
+}
+
+// ---- Lines of any length, from files and endless streams
+
+// A script that arrives through a pipe: `prefix`, then `fillBytes` copies of `fill` (for ever
+// when kEndless), then `suffix`.
+struct Stream {
+  std::string prefix;
+  char fill;
+  size_t fillBytes;
+  std::string suffix;
+};
+constexpr size_t kEndless = std::numeric_limits<size_t>::max();
+
+// Imports the stream in the calling process; "" when it was accepted, else the error with its
+// place. The writer stops when the reader is done.
+std::string ImportStream(const Stream& stream, Network& network) {
+  int ends[2];
+  if (::pipe(ends) != 0) return "cannot make a pipe";
+  std::signal(SIGPIPE, SIG_IGN);
+  std::thread writer([&stream, out = ends[1]] {
+    const auto put = [out](const char* bytes, size_t size) {
+      while (size > 0) {
+        const ssize_t done = ::write(out, bytes, size);
+        if (done <= 0) return false;
+        bytes += done;
+        size -= static_cast<size_t>(done);
+      }
+      return true;
+    };
+    const std::string block(size_t{1} << 20, stream.fill);
+    bool open = put(stream.prefix.data(), stream.prefix.size());
+    for (size_t left = stream.fillBytes; open && left > 0;) {
+      const size_t size = std::min(left, block.size());
+      open = put(block.data(), size);
+      if (stream.fillBytes != kEndless) left -= size;
+    }
+    if (open) put(stream.suffix.data(), stream.suffix.size());
+    ::close(out);
+  });
+  std::string result;
+  {
+    auto in = File::Open("/dev/fd/" + std::to_string(ends[0]), File::Mode::Read);
+    ::close(ends[0]);
+    try {
+      if (in) ImportScript(*in, network);
+    } catch (const InputError& error) {
+      result = error.where() + ": " + error.message();
+    } catch (const std::exception& error) {
+      result = error.what();  // std::bad_alloc from a reader that keeps too much
+    }
+  }
+  writer.join();
+  return result;
+}
+
+TEST(ScriptImportTest, LinesOfAnyLengthKeepMemoryFlat) {
+  constexpr size_t kHuge = size_t{300} << 20;
+  const std::string tooLong = "line too long (more than 99 characters)";
+  const struct {
+    const char* what;
+    Stream stream;
+    std::string outcome;  // "" for a script that is imported
+  } cases[] = {
+      {"an endless stream of NUL bytes", {"", '\0', kEndless, ""}, "line 1: " + tooLong},
+      {"an endless line after the table", {"*\r\n", 'A', kEndless, ""}, "line 2: " + tooLong},
+      {"a line of 300 MB", {"*\r\n", 'A', kHuge, "\r\n*\r\n"}, "line 2: " + tooLong},
+      {"a comment line of 300 MB", {"/", 'c', kHuge, "\r\n*\r\nRed\r\nR\r\nOak\r\n*\r\n*\r\n"}, ""},
+      {"an endless comment line cut by a CR without LF",
+       {"/", 'c', kHuge, "\rx"},
+       "line 1: No LF after CR!!!! (well, this is better than a GP fault)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string failure = RunUnderMemoryLimit(size_t{64} << 20, [&]() -> std::string {
+      Network network;
+      const std::string result = ImportStream(c.stream, network);
+      if (result != c.outcome) return "got \"" + result + "\", not \"" + c.outcome + "\"";
+      if (c.outcome.empty() && network.nodeNames != std::vector<std::string>{"Oak (Red)"}) {
+        return "the network is not the one of the script";
+      }
+      return "";
+    });
+    EXPECT_EQ(failure, "");
+  }
 }
 
 // ---- Differential test against the import done step by step

@@ -1,8 +1,10 @@
 // Start-up and shutdown with a headless user, the out-of-memory handler and the icon.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <new>
 #include <sstream>
@@ -43,6 +45,8 @@ class StartupTest : public ::testing::Test {
     // Start-up installs the program's handler; later tests should see failed allocations as
     // the library reports them.
     std::set_new_handler(nullptr);
+    std::signal(SIGPIPE, SIG_DFL);
+    std::signal(SIGXFSZ, SIG_DFL);
     currentNetwork.reset();
     mainWindow = nullptr;
   }
@@ -129,6 +133,21 @@ TEST_F(StartupTest, OutOfMemoryHandlerInstalledAndEndsProgram) {
     ADD_FAILURE() << "the handler returned";
   } catch (const FatalExit& exit) {
     EXPECT_EQ(exit.message, "AAARRGGGHHHH!!!!! Out of heap memory!");
+  }
+}
+
+// A save onto a pipe whose reader went away, or beyond the file-size limit, must fail with a
+// message instead of ending the program and losing the network.
+TEST_F(StartupTest, WriteSignalsAreIgnoredSoThatSavesCanFailWithAMessage) {
+  std::signal(SIGPIPE, SIG_DFL);
+  std::signal(SIGXFSZ, SIG_DFL);
+  backend.ExpectDialog("MainWindow", [](Dialog& window) { window.UserClose(); });
+  LinwerkMain();
+  for (const int signal : {SIGPIPE, SIGXFSZ}) {
+    SCOPED_TRACE(signal);
+    struct sigaction action {};
+    ASSERT_EQ(::sigaction(signal, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_IGN);
   }
 }
 

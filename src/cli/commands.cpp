@@ -152,9 +152,11 @@ void Import(const Args& args, TextOutput&) {
 int16_t SectionValue(const std::string& text) {
   std::string_view digits = text;
   if (digits.starts_with('+')) digits.remove_prefix(1);
+  // from_chars reads a "-" of its own, which would take "+-5" for -5: one sign at most.
+  const bool twoSigns = digits.size() < text.size() && digits.starts_with('-');
   int value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+  if (digits.empty() || twoSigns || error != std::errc() || end != digits.data() + digits.size() ||
       value < -32768 || value > 32767) {
     throw UsageError("not a section value: " + text + " (a whole number from -32768 to 32767)");
   }

@@ -5,8 +5,10 @@
 
 #include "cli/cli_failure.h"
 #include "cli/commands.h"
+#include "files/safe_save.h"
 
 int main(int argc, char** argv) {
+  IgnoreWriteSignals();
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     RunCli(args);

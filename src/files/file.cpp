@@ -5,11 +5,41 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
+namespace {
+
+int FlagsFor(File::Mode mode) {
+  switch (mode) {
+    case File::Mode::Read:
+      return O_RDONLY;
+    case File::Mode::ReadWithoutWaiting:
+      return O_RDONLY | O_NONBLOCK;
+    case File::Mode::CreateWrite:
+      return O_WRONLY | O_CREAT | O_TRUNC;
+    case File::Mode::WriteInPlace:
+      return O_WRONLY | O_NONBLOCK;
+  }
+  return O_RDONLY;
+}
+
+}  // namespace
+
 std::optional<File> File::Open(const std::string& path, Mode mode) {
-  const int flags = mode == Mode::Read ? O_RDONLY : (O_WRONLY | O_CREAT | O_TRUNC);
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  const int fd = ::open(path.c_str(), FlagsFor(mode) | O_CLOEXEC, 0666);
+  if (fd < 0) return std::nullopt;
+  File file(fd);
+  // Not waiting was for the open only; reads and writes wait as usual.
+  if ((FlagsFor(mode) & O_NONBLOCK) != 0 &&
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    return std::nullopt;
+  }
+  return file;
+}
+
+std::optional<File> File::StandardInput() {
+  const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
   if (fd < 0) return std::nullopt;
   return File(fd);
 }
@@ -69,4 +99,12 @@ bool File::Close() {
   if (fd_ < 0) return true;
   const int result = ::close(std::exchange(fd_, -1));
   return result == 0;
+}
+
+std::string NotRegularReason(const File& file) {
+  struct stat info {};
+  if (::fstat(file.descriptor(), &info) != 0) return std::strerror(errno);
+  if (S_ISREG(info.st_mode)) return "";
+  if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+  return "not a regular file (a pipe or a device)";
 }

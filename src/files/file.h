@@ -9,11 +9,16 @@
 // the readers built on it do their own buffering in large blocks.
 class File {
  public:
-  enum class Mode { Read, CreateWrite };
+  enum class Mode { Read, ReadWithoutWaiting, CreateWrite, WriteInPlace };
 
   // Opens by the path as given (no case change); std::nullopt when the system refuses.
-  // CreateWrite creates the file, or truncates it when it exists.
+  // CreateWrite creates the file, or truncates it when it exists. WriteInPlace writes to what
+  // is there (a device, a pipe) without waiting for a pipe's reader: a pipe that nobody reads
+  // is refused with ENXIO. ReadWithoutWaiting opens a pipe at once, whether or not anything
+  // writes to it, so that the caller can refuse it (see NotRegularReason); reads wait as usual.
   static std::optional<File> Open(const std::string& path, Mode mode);
+  // The process's standard input, as a File of its own (closing it leaves standard input open).
+  static std::optional<File> StandardInput();
 
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
@@ -42,3 +47,8 @@ class File {
   int fd_ = -1;
   int readError_ = 0;
 };
+
+// Why a network cannot be loaded from `file`: empty for a regular file, else "Is a directory"
+// or "not a regular file (a pipe or a device)". A program with windows loads only regular
+// files: a pipe would hold it until something writes to it, a device may never end.
+std::string NotRegularReason(const File& file);

@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <cerrno>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "files/file.h"
+#include "files/loading_memory.h"
 #include "files/safe_save.h"
 #include "files/script_import.h"
 #include "network/cp1252.h"
@@ -20,8 +20,6 @@
 #include "platform/main_window.h"
 
 // Sections: the file dialogs / Open.
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -105,18 +103,19 @@ void OpenCommand() {
   std::string path;
   ChooseOpenPath(path, kOpenTitle, OpenFilter());
   if (path.empty()) return;
-  std::error_code statError;
-  if (fs::is_directory(path, statError)) {
-    Complain(kOpenTitle, "Cannot open", path, std::generic_category().message(EISDIR));
-    return;
-  }
-  std::optional<File> file = File::Open(path, File::Mode::Read);
+  std::optional<File> file = File::Open(path, File::Mode::ReadWithoutWaiting);
   if (!file) {
     Complain(kOpenTitle, "Cannot open", path, std::generic_category().message(errno));
     return;
   }
+  if (const std::string reason = NotRegularReason(*file); !reason.empty()) {
+    Complain(kOpenTitle, "Cannot open", path, reason);
+    return;
+  }
   std::unique_ptr<Network> network;
   try {
+    // A file too large for memory is refused; the program keeps the network it has.
+    const ScopedLoadingAllocations loading;
     network = ReadNetwork(*file, path);
   } catch (const InputError& error) {
     Complain(kOpenTitle, "Cannot load", path, Describe(error));

@@ -26,7 +26,8 @@ bool IsScriptPath(std::string_view path);
 
 // Replaces the current network by one read from a chosen network file or script. The current
 // network stays as it was until the new one is complete: when the file cannot be read or is
-// refused, a message box names the file and the problem and nothing changes.
+// refused, a message box names the file and the problem and nothing changes. Only a regular
+// file is read: a pipe or a device is refused at once instead of holding the program.
 void OpenCommand();
 
 // Writes the current network to a chosen file. The file is written beside the target under a

@@ -12,12 +12,14 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "files/cell_words.h"
 #include "files/file.h"
+#include "files/loading_memory.h"
 #include "network/input_error.h"
 #include "network/network.h"
 
@@ -257,6 +259,72 @@ void WriteCells(BlockWriter& writer, const int16_t* times, const int16_t* types,
   }
 }
 
+// The node records, into `network` whose matrices are still empty. With `sized` (the file's size
+// is known and large enough) the matrices are allocated whole at once.
+void ReadNodeRecords(BlockReader& reader, int16_t n, bool sized, Network& network) {
+  if (n > 0 && sized) {
+    // Room for the search's two temporary nodes, so that a search never copies the matrices.
+    network.linkTime.Resize(n, n + 2);
+    network.linkType.Resize(n, n + 2);
+    network.nodeNames.reserve(n);
+  } else if (n > 0) {
+    // The size is unknown (a pipe): rows get storage only as they are read.
+    network.linkTime.ResizeLazily(n, n + 2);
+    network.linkType.ResizeLazily(n, n + 2);
+  }
+  for (int i = 0; i < n; ++i) {
+    network.linkTime.ProvideRows(i + 1);
+    network.linkType.ProvideRows(i + 1);
+    ReadCells(reader, i, n, network.linkTime[i], network.linkType[i]);
+    network.nodeNames.push_back(reader.String("the name of node " + std::to_string(i)));
+    SkipReservedWords(reader, i);
+  }
+  if (n > 0) {
+    network.linkTime.ProvideRows(n + 2);
+    network.linkType.ProvideRows(n + 2);
+  }
+  network.nodeCount = n;
+  network.searchDistance.assign(n, 0);
+  network.searchSettled.assign(n, 0);
+}
+
+void ReadTypeRecords(BlockReader& reader, Network& network) {
+  const int16_t m = ReadCount(reader, "type", std::numeric_limits<int16_t>::max());
+  for (int k = 0; k < m; ++k) {
+    network.typeNames.push_back(reader.String("the name of type " + std::to_string(k)));
+    const int64_t speedAt = reader.Offset();
+    const std::optional<uint16_t> speed = reader.Word();
+    if (!speed) {
+      throw InputError("the file ends inside the speed of type " + std::to_string(k),
+                       ByteOffset(speedAt));
+    }
+    network.typeSpeed.push_back(*speed);
+  }
+  network.typeCount = m;
+}
+
+// The whole file into the empty `network`; `nodes` is the node count as soon as it is read.
+void ReadNetworkFile(File& file, int& nodes, Network& network) {
+  BlockReader reader(file);
+  const int16_t n = ReadCount(reader, "node", Network::maxNodes);
+  nodes = n;
+  const int64_t size = file.Size();
+  if (n > 0 && size >= 0 && size < SmallestFileFor(n)) {
+    throw InputError("the file has " + std::to_string(size) + " bytes, too few for " +
+                         std::to_string(n) + " nodes (at least " +
+                         std::to_string(SmallestFileFor(n)) + ")",
+                     ByteOffset(0));
+  }
+  CheckMemoryFor(n);
+  ReadNodeRecords(reader, n, size >= 0, network);
+  ReadTypeRecords(reader, network);
+  // Nothing follows the last type record in a network file; more bytes mean another kind of
+  // file, or two files run together.
+  if (reader.Ensure(1)) {
+    throw InputError("the file goes on after the last type record", ByteOffset(reader.Offset()));
+  }
+}
+
 }  // namespace
 
 // [SECTION] The primitives on an unbuffered file
@@ -298,56 +366,12 @@ void WriteString(File& file, std::string_view text) {
 // [SECTION] File constructor and SaveToFile
 
 Network::Network(File& file) {
-  BlockReader reader(file);
-  const int16_t n = ReadCount(reader, "node", maxNodes);
-  const int64_t size = file.Size();
-  if (n > 0 && size >= 0 && size < SmallestFileFor(n)) {
-    throw InputError("the file has " + std::to_string(size) + " bytes, too few for " +
-                         std::to_string(n) + " nodes (at least " +
-                         std::to_string(SmallestFileFor(n)) + ")",
-                     ByteOffset(0));
-  }
-  if (n > 0 && size >= 0) {
-    // Room for the search's two temporary nodes, so that a search never copies the matrices.
-    linkTime.Resize(n, n + 2);
-    linkType.Resize(n, n + 2);
-    nodeNames.reserve(n);
-  } else if (n > 0) {
-    // The size is unknown (a pipe): rows get storage only as they are read.
-    linkTime.ResizeLazily(n, n + 2);
-    linkType.ResizeLazily(n, n + 2);
-  }
-  for (int i = 0; i < n; ++i) {
-    linkTime.ProvideRows(i + 1);
-    linkType.ProvideRows(i + 1);
-    ReadCells(reader, i, n, linkTime[i], linkType[i]);
-    nodeNames.push_back(reader.String("the name of node " + std::to_string(i)));
-    SkipReservedWords(reader, i);
-  }
-  if (n > 0) {
-    linkTime.ProvideRows(n + 2);
-    linkType.ProvideRows(n + 2);
-  }
-  nodeCount = n;
-  searchDistance.assign(n, 0);
-  searchSettled.assign(n, 0);
-
-  const int16_t m = ReadCount(reader, "type", std::numeric_limits<int16_t>::max());
-  for (int k = 0; k < m; ++k) {
-    typeNames.push_back(reader.String("the name of type " + std::to_string(k)));
-    const int64_t speedAt = reader.Offset();
-    const std::optional<uint16_t> speed = reader.Word();
-    if (!speed) {
-      throw InputError("the file ends inside the speed of type " + std::to_string(k),
-                       ByteOffset(speedAt));
-    }
-    typeSpeed.push_back(*speed);
-  }
-  typeCount = m;
-  // Nothing follows the last type record in a network file; more bytes mean another kind of
-  // file, or two files run together.
-  if (reader.Ensure(1)) {
-    throw InputError("the file goes on after the last type record", ByteOffset(reader.Offset()));
+  int nodes = 0;
+  try {
+    ReadNetworkFile(file, nodes, *this);
+  } catch (const std::bad_alloc&) {
+    // The system gave less than it seemed to have, or the process may take no more.
+    throw NotEnoughMemory(nodes, NetworkBytes(nodes));
   }
 }
 

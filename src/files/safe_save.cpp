@@ -1,15 +1,21 @@
 #include "files/safe_save.h"
 
+// Sections: where the bytes go (links, leftovers of dead saves), the temporary file, saving.
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -20,29 +26,100 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// As many links in a row as the system itself follows before it calls them a loop.
+constexpr int kMaxLinks = 40;
+// Of the target's name, the temporary name keeps this many bytes, so that it stays within the
+// 255 bytes a name may take.
+constexpr size_t kMaxNameInTemporary = 200;
+constexpr std::string_view kTemporaryMark = ".linwerk-save-";
+
 [[noreturn]] void Fail(int error) {
   throw std::system_error(error != 0 ? error : EIO, std::generic_category());
 }
 
-// The permissions a new file gets: those of the file it replaces, else the usual 0666 less the
-// process's umask.
-mode_t PermissionsFor(const fs::path& target) {
-  struct stat info {};
-  if (::stat(target.c_str(), &info) == 0) return info.st_mode & 07777;
+// [SECTION] Where the bytes go
+
+// The path that a chain of links ends in: the file to replace, or to create when the last link
+// leads nowhere yet.
+fs::path FinalTarget(fs::path path) {
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::error_code error;
+    const fs::path next = fs::read_symlink(path, error);
+    if (error) Fail(error.value());
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  throw std::system_error(ELOOP, std::generic_category(), "a loop of symbolic links");
+}
+
+// ".NAME.linwerk-save-": how the temporary files of the target NAME begin; the pid of the
+// saving process and a random part follow.
+std::string TemporaryPrefix(const fs::path& target) {
+  const std::string name = target.filename().string();
+  return "." + name.substr(0, kMaxNameInTemporary) + std::string(kTemporaryMark);
+}
+
+// The pid in a temporary file's name after its prefix: "PID-XXXXXX".
+std::optional<pid_t> SaverOf(std::string_view rest) {
+  pid_t pid = 0;
+  const char* const last = rest.data() + rest.size();
+  const auto [end, error] = std::from_chars(rest.data(), last, pid);
+  if (error != std::errc() || pid <= 0 || end == last || *end != '-') return std::nullopt;
+  return pid;
+}
+
+// A save that was killed leaves its temporary file behind; the next save of the same target
+// removes those whose process is gone. A process that still runs (or belongs to another user,
+// which kill reports as EPERM) keeps its file.
+void RemoveLeftovers(const fs::path& target) {
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const std::string prefix = TemporaryPrefix(target);
+  DIR* entries = ::opendir(folder.c_str());
+  if (entries == nullptr) return;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix)) continue;
+    const std::optional<pid_t> saver = SaverOf(name.substr(prefix.size()));
+    if (!saver || ::kill(*saver, 0) == 0 || errno != ESRCH) continue;
+    ::unlinkat(::dirfd(entries), entry->d_name, 0);
+  }
+  ::closedir(entries);
+}
+
+// [SECTION] The temporary file
+
+// The permission bits a new file gets: those of the file it replaces, else the usual 0666 less
+// the process's umask. Set-user-id, set-group-id and sticky bits are never copied: the new
+// file may belong to someone else than the old one.
+mode_t PermissionsFor(const struct stat* old) {
+  if (old != nullptr) return old->st_mode & 0777;
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
+}
+
+// The old file's owner and group, or what of them the saver may set (as a rule only root may
+// give a file away; a user may set a group of their own). A failure keeps the saver's.
+void KeepOwner(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) == 0) return;
+  ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
 }
 
 // A uniquely named file beside the target, removed again unless it was renamed into place.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const fs::path& target) {
-    std::string pattern = (target.parent_path() / ".linwerk-save-XXXXXX").string();
+    std::string pattern =
+        (target.parent_path() / (TemporaryPrefix(target) + std::to_string(::getpid()) + "-XXXXXX"))
+            .string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) Fail(errno);
     path_ = std::move(pattern);
-    const int error = Reopen(fd, PermissionsFor(target));
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing) KeepOwner(fd, old);
+    const int error = Reopen(fd, PermissionsFor(replacing ? &old : nullptr));
     ::close(fd);
     if (error != 0) {
       // The destructor does not run for a constructor that throws.
@@ -77,6 +154,8 @@ class TemporaryFile {
   std::optional<File> file_;
 };
 
+// [SECTION] Saving
+
 // A failed write reports the system's reason; a network the format cannot hold, its own.
 void Write(const Network& network, File& file) {
   errno = 0;
@@ -98,6 +177,7 @@ void SyncFolder(const fs::path& folder) {
 }
 
 void SaveReplacing(const Network& network, const fs::path& target) {
+  RemoveLeftovers(target);
   TemporaryFile temporary(target);
   Write(network, temporary.file());
   if (!temporary.file().Flush()) Fail(errno);
@@ -108,8 +188,11 @@ void SaveReplacing(const Network& network, const fs::path& target) {
 }
 
 // A device or a pipe cannot be replaced by a file: it is written to as it is.
-void SaveInPlace(const Network& network, const fs::path& target) {
-  std::optional<File> file = File::Open(target.string(), File::Mode::CreateWrite);
+void SaveInPlace(const Network& network, const std::string& path, bool pipe) {
+  std::optional<File> file = File::Open(path, File::Mode::WriteInPlace);
+  if (!file && errno == ENXIO && pipe) {
+    throw std::system_error(ENXIO, std::generic_category(), "no program reads from the pipe");
+  }
   if (!file) Fail(errno);
   Write(network, *file);
   if (!file->Close()) Fail(errno);
@@ -118,20 +201,25 @@ void SaveInPlace(const Network& network, const fs::path& target) {
 }  // namespace
 
 void SafeSaveNetwork(const Network& network, const std::string& path) {
-  fs::path target = path;
-  std::error_code error;
-  // A link is kept: the file it leads to is the one replaced.
-  if (fs::is_symlink(target, error)) {
-    fs::path resolved = fs::weakly_canonical(target, error);
-    if (!error) target = std::move(resolved);
+  struct stat info {};
+  const bool exists = ::stat(path.c_str(), &info) == 0;
+  if (!exists && errno == ELOOP) {
+    throw std::system_error(ELOOP, std::generic_category(), "a loop of symbolic links");
   }
-  const fs::file_status status = fs::status(target, error);
-  if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
-    SaveInPlace(network, target);
+  if (exists && S_ISDIR(info.st_mode)) Fail(EISDIR);
+  // Reached through the path as given, which the system follows even where a link's text is
+  // no path (/dev/stdout).
+  if (exists && !S_ISREG(info.st_mode)) {
+    SaveInPlace(network, path, S_ISFIFO(info.st_mode));
     return;
   }
-  if (fs::is_directory(status)) Fail(EISDIR);
+  const fs::path target = FinalTarget(path);
   // A file the user may not write stays as it is, although its folder would let it be replaced.
-  if (fs::exists(status) && ::access(target.c_str(), W_OK) != 0) Fail(errno);
+  if (exists && ::access(target.c_str(), W_OK) != 0) Fail(errno);
   SaveReplacing(network, target);
+}
+
+void IgnoreWriteSignals() {
+  ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
 }

@@ -5,10 +5,12 @@
 // that its link matrices are sized once and a broken script leaves the network untouched.
 
 #include <cassert>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "files/loading_memory.h"
 #include "files/script_lines.h"
 #include "network/input_error.h"
 #include "network/network.h"
@@ -213,15 +215,23 @@ void Build(Network& network, const LinePlan& plan, const InterchangeTable& table
 
 void ImportScript(File& file, Network& network) {
   assert(network.nodeCount == 0 && network.typeCount == 0 && "import into a non-empty network");
-  ScriptLineReader reader(file);
-  InterchangeTable table;
   LinePlan plan;
   try {
-    table = ReadInterchangeTable(reader);
-    LineBlockReader(reader, plan).ReadAll();
-  } catch (const InputError& error) {
-    if (!error.where().empty()) throw;
-    throw error.At("line " + std::to_string(reader.lineNumber()));
+    ScriptLineReader reader(file);
+    InterchangeTable table;
+    try {
+      table = ReadInterchangeTable(reader);
+      LineBlockReader(reader, plan).ReadAll();
+    } catch (const InputError& error) {
+      if (!error.where().empty()) throw;
+      throw error.At("line " + std::to_string(reader.lineNumber()));
+    }
+    CheckMemoryFor(static_cast<int>(plan.nodeNames.size()));
+    Build(network, plan, table);
+  } catch (const std::bad_alloc&) {
+    // The system gave less than it seemed to have, or the process may take no more.
+    network = Network();
+    const int nodes = static_cast<int>(plan.nodeNames.size());
+    throw NotEnoughMemory(nodes, NetworkBytes(nodes));
   }
-  Build(network, plan, table);
 }

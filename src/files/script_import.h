@@ -14,5 +14,6 @@ int16_t SectionTime(int16_t value);
 // line links both ways, the type "<Intersection>" and the interchange links between nodes of one
 // station. Throws InputError naming the line ("line N", comment lines counted) for a broken
 // script; the whole script is checked before the network is built, so `network` is then
-// unchanged.
+// unchanged. Throws NotEnoughMemory (loading_memory.h) when the network would take more memory
+// than the system can give, or an allocation fails; `network` is then empty.
 void ImportScript(File& file, Network& network);

@@ -1,5 +1,6 @@
 #include "files/script_lines.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -61,20 +62,30 @@ bool ScriptLineReader::ReadTextLine(std::string& line) {
     const char* begin = block_.data() + position_;
     const size_t available = filled_ - position_;
     const auto* cr = static_cast<const char*>(std::memchr(begin, carriageReturn, available));
-    if (cr == nullptr) {
-      line.append(begin, available);
-      position_ = filled_;
-      continue;
-    }
-    line.append(begin, cr);
-    position_ += static_cast<size_t>(cr - begin) + 1;
+    const size_t length = cr == nullptr ? available : static_cast<size_t>(cr - begin);
+    Keep(line, begin, length);
+    position_ += length;
+    if (cr == nullptr) continue;
+    ++position_;
     if (position_ == filled_ && !Refill()) throw InputError(noLineFeedMessage);
     if (block_[position_] != lineFeed) throw InputError(noLineFeedMessage);
     ++position_;
     break;
   }
-  if (line.find(lineFeed) != std::string::npos) sawBareLineFeed_ = true;
   return started;
+}
+
+void ScriptLineReader::Keep(std::string& line, const char* bytes, size_t count) {
+  if (std::memchr(bytes, lineFeed, count) != nullptr) sawBareLineFeed_ = true;
+  // One character more than a line may hold is enough to tell that it is too long.
+  const size_t room = maxScriptLineLength + 1 - std::min(line.size(), maxScriptLineLength + 1);
+  line.append(bytes, std::min(count, room));
+  if (line.size() <= maxScriptLineLength || line[0] == '/') return;
+  if (line.find(lineFeed) != std::string::npos) {
+    throw InputError(std::string("line too long (") + lineFeedOnlyHint + ")");
+  }
+  throw InputError("line too long (more than " + std::to_string(maxScriptLineLength) +
+                   " characters)");
 }
 
 int32_t ScriptLineReader::NextScriptLine(std::string& line, ExpectedLine expected) {
@@ -86,13 +97,6 @@ int32_t ScriptLineReader::NextScriptLine(std::string& line, ExpectedLine expecte
       throw InputError(message);
     }
   } while (!line.empty() && line[0] == '/');
-  if (line.size() > maxScriptLineLength) {
-    if (line.find(lineFeed) != std::string::npos) {
-      throw InputError(std::string("line too long (") + lineFeedOnlyHint + ")");
-    }
-    throw InputError("line too long (" + std::to_string(line.size()) + " characters; at most " +
-                     std::to_string(maxScriptLineLength) + ")");
-  }
   if (const size_t nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
   return NumberOf(line);
 }

@@ -24,14 +24,15 @@ class ScriptLineReader {
 
   // Reads the next text line, without its CR LF, into `line` (the bytes as they are). A last
   // line that ends with the file instead of CR LF counts as a line. Returns false when the file
-  // has ended before the line's first byte. Throws when a CR is not followed by LF.
+  // has ended before the line's first byte. Throws when a CR is not followed by LF, and as soon
+  // as a line that is no comment passes 99 characters; of a comment line only the first 100
+  // characters are kept, so that no line, however long, takes more memory than that.
   bool ReadTextLine(std::string& line);
 
   // Reads text lines until one is not a comment line (first character "/"), leaves it in `line`
   // and returns its number: the value of the decimal digits at its start, -1 when it does not
   // begin with a digit, 32768 for any value above 32767. The text ends at a NUL byte, as a
-  // C string would. Throws "the script ends before <expected>" at the end of the file, and
-  // refuses a line of more than 99 characters.
+  // C string would. Throws "the script ends before <expected>" at the end of the file.
   int32_t NextScriptLine(std::string& line, ExpectedLine expected);
 
   // The 1-based number of the line last read, or being read when the file ended or an error was
@@ -40,6 +41,8 @@ class ScriptLineReader {
 
  private:
   bool Refill();
+  // Appends to `line` what it may keep of `count` more bytes of it; refuses a line too long.
+  void Keep(std::string& line, const char* bytes, size_t count);
 
   File& file_;
   std::vector<char> block_;

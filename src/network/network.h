@@ -24,6 +24,8 @@ class Network {
   // maxNodes or too large for the file's size, a bad string, a file that ends inside a node
   // record or a string. Allocates only in proportion to the file's size (or, for a pipe, to
   // what has arrived). Nodes start unsettled at distance 0; the flags are not computed.
+  // A network that would take more memory than the system can give, or whose allocation
+  // fails, is refused with an InputError that says so, "not enough memory for N nodes".
   explicit Network(File& file);
 
   Network(const Network&) = delete;

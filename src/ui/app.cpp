@@ -4,6 +4,7 @@
 #include <new>
 #include <string_view>
 
+#include "files/safe_save.h"
 #include "network/current_network.h"
 #include "platform/main_window.h"
 #include "resources/templates.h"
@@ -35,6 +36,7 @@ int LinwerkMain() {
   // Every allocation goes through operator new, which calls the handler and does not return
   // empty-handed: the handler ends the program.
   std::set_new_handler(OutOfMemory);
+  IgnoreWriteSignals();
   appInstance = Instance{};
   currentNetwork = std::make_unique<Network>();
   mainWindowInstance = MakeProcInstance(MainWindowProc, appInstance);

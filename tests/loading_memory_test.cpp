@@ -1,0 +1,137 @@
+// Networks too large for the memory there is: refused with what they would need, before or
+// while they are read, and never by ending the process.
+
+#include "files/loading_memory.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "files/file.h"
+#include "files/script_import.h"
+#include "network/network.h"
+#include "support/memory_limit.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// A network file that claims `nodes` nodes and is as long as they need, all of it a hole but
+// the count: it takes no room on the disk.
+std::string SparseNetworkFile(const TempDir& dir, int nodes) {
+  const std::string path =
+      dir.Write(std::to_string(nodes) + ".ntw",
+                std::string{static_cast<char>(nodes & 0xFF), static_cast<char>(nodes >> 8)});
+  const int64_t size = 2 + int64_t{nodes} * (8 * int64_t{nodes} + 7);
+  if (::truncate(path.c_str(), size) != 0) return "";
+  return path;
+}
+
+// A script of one line through `stations` stations.
+std::string LongLineScript(int stations) {
+  std::string script = "*\r\nLong\r\nL\r\n";
+  for (int s = 0; s < stations; ++s) {
+    if (s > 0) script += "100\r\n";
+    script += "S" + std::to_string(s) + "\r\n";
+  }
+  return script + "*\r\n*\r\n";
+}
+
+TEST(LoadingMemory, RefusesWhatNeedsMoreThanIsAvailable) {
+  const struct {
+    int nodes;
+    std::optional<int64_t> available;
+    const char* message;  // nullptr: accepted
+  } cases[] = {
+      {32765, int64_t{4} << 30, "not enough memory for 32765 nodes (needs about 4.3 GB)"},
+      {32765, int64_t{5} << 30, nullptr},
+      {5000, 50'000'000, "not enough memory for 5000 nodes (needs about 0.1 GB)"},
+      {5000, 200'000'000, nullptr},
+      {100, 1000, "not enough memory for 100 nodes (needs about 0.1 GB)"},
+      {0, 1000, nullptr},
+      {32765, std::nullopt, nullptr},  // the system does not say: the allocation decides
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nodes);
+    try {
+      CheckMemoryFor(c.nodes, c.available);
+      EXPECT_EQ(c.message, nullptr) << "accepted";
+    } catch (const NotEnoughMemory& error) {
+      ASSERT_NE(c.message, nullptr) << error.what();
+      EXPECT_EQ(error.message(), c.message);
+      EXPECT_EQ(error.where(), "");
+    }
+  }
+  // The estimate is the two matrices with room for the search's nodes, plus the names.
+  EXPECT_GE(NetworkBytes(32765), int64_t{4} * 32767 * 32767);
+  EXPECT_LT(NetworkBytes(32765), int64_t{4} * 32767 * 32767 + (int64_t{8} << 20));
+  ASSERT_TRUE(AvailableMemory().has_value()) << "this system says how much memory it has";
+  EXPECT_GT(*AvailableMemory(), 0);
+}
+
+TEST(LoadingMemory, LoadersRefuseWhatTheAddressSpaceLimitCannotHold) {
+  if (kAddressSanitizerBuild) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  const TempDir dir;
+  const struct {
+    const char* what;
+    std::string path;
+    bool script;
+    std::string message;
+  } cases[] = {
+      {"a network file of 32765 nodes", SparseNetworkFile(dir, 32765), false,
+       "not enough memory for 32765 nodes (needs about 4.3 GB)"},
+      {"a network file of 5000 nodes", SparseNetworkFile(dir, 5000), false,
+       "not enough memory for 5000 nodes (needs about 0.1 GB)"},
+      {"a script of 5000 stations", dir.Write("long.scr", LongLineScript(5000)), true,
+       "not enough memory for 5000 nodes (needs about 0.1 GB)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.path.empty());
+    const std::string failure = RunUnderMemoryLimit(size_t{48} << 20, [&]() -> std::string {
+      auto file = File::Open(c.path, File::Mode::Read);
+      if (!file) return "cannot open " + c.path;
+      // As the program runs a load: with the handler that would end it set, but not active.
+      std::set_new_handler([] { ::_exit(99); });
+      const ScopedLoadingAllocations loading;
+      Network network;
+      try {
+        if (c.script) {
+          ImportScript(*file, network);
+        } else {
+          network = Network(*file);
+        }
+      } catch (const NotEnoughMemory& error) {
+        if (error.what() != c.message) return std::string("refused with ") + error.what();
+        if (network.nodeCount != 0) return "the network was left half-built";
+        return "";
+      }
+      return "accepted";
+    });
+    EXPECT_EQ(failure, "");
+  }
+}
+
+TEST(LoadingMemory, AllocationFailureOutsideALoadStillGoesToTheHandler) {
+  static bool called = false;
+  std::set_new_handler([] {
+    called = true;
+    std::set_new_handler(nullptr);
+  });
+  {
+    const ScopedLoadingAllocations loading;
+    EXPECT_EQ(std::get_new_handler(), nullptr);
+  }
+  EXPECT_NE(std::get_new_handler(), nullptr) << "the program's handler is back after a load";
+  if (!kAddressSanitizerBuild) {
+    volatile size_t huge = size_t{1} << 60;
+    EXPECT_THROW(::operator delete(::operator new(huge)), std::bad_alloc);
+    EXPECT_TRUE(called);
+  }
+  std::set_new_handler(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "support/memory_limit.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+
+size_t AddressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+namespace {
+
+void WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+    if (put <= 0) return;
+    done += static_cast<size_t>(put);
+  }
+}
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, got);
+  return text;
+}
+
+}  // namespace
+
+std::string RunUnderMemoryLimit(size_t extraBytes, const std::function<std::string()>& body) {
+  int report[2];
+  if (::pipe(report) != 0) return "cannot make a pipe";
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) return "cannot fork";
+  if (child == 0) {
+    ::close(report[0]);
+    const rlimit limit = {AddressSpaceInUse() + extraBytes, RLIM_INFINITY};
+    std::string result;
+    if (!kAddressSanitizerBuild && ::setrlimit(RLIMIT_AS, &limit) != 0) {
+      result = "cannot set the memory limit";
+    } else {
+      try {
+        result = body();
+      } catch (const std::exception& error) {
+        result = std::string("exception: ") + error.what();
+      } catch (...) {
+        result = "an exception of unknown type";
+      }
+    }
+    WriteAll(report[1], result.empty() ? "ok" : result);
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  const std::string result = ReadAll(report[0]);
+  ::close(report[0]);
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return "lost the child";
+  if (WIFSIGNALED(status)) return "the child died of signal " + std::to_string(WTERMSIG(status));
+  if (result.empty()) return "the child reported nothing";
+  return result == "ok" ? "" : result;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+// True in the AddressSanitizer build, which reserves terabytes of address space for itself: an
+// address-space limit cannot work there, and the tests that need one skip or guard otherwise.
+#if defined(__SANITIZE_ADDRESS__)
+#define LINWERK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LINWERK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef LINWERK_ADDRESS_SANITIZER
+inline constexpr bool kAddressSanitizerBuild = true;
+#else
+inline constexpr bool kAddressSanitizerBuild = false;
+#endif
+
+// Runs `body` in a forked child process whose address space may grow by no more than
+// `extraBytes` beyond what it holds at the fork, so that a reader that keeps too much fails
+// there instead of swapping the machine. Returns what the body returned (empty for success),
+// or what went wrong in the child: an exception that escaped, a signal, a lost child. Under
+// AddressSanitizer the child runs without the limit; a test that runs there needs a guard of
+// its own (such as the sanitizer's max_allocation_size_mb).
+std::string RunUnderMemoryLimit(size_t extraBytes, const std::function<std::string()>& body);
+
+// Bytes of address space the process holds now.
+size_t AddressSpaceInUse();
