@@ -29,6 +29,7 @@ if(GUI)
        bin/linwerk
        share/man/man1/linwerk.1.gz
        share/applications/linwerk.desktop
+       share/mime/packages/linwerk.xml
        share/icons/hicolor/32x32/apps/linwerk.png)
 endif()
 foreach(path IN LISTS expected)
@@ -87,6 +88,30 @@ if(GUI AND DESKTOP_FILE_VALIDATE)
                   RESULT_VARIABLE status OUTPUT_VARIABLE problems ERROR_VARIABLE problems)
   if(NOT status EQUAL 0 OR problems)
     fail("the installed desktop entry is not valid: ${problems}")
+  endif()
+endif()
+
+# The file types are what the desktop entry declares, and the MIME database takes them.
+if(GUI)
+  file(READ ${SCRATCH}/share/applications/linwerk.desktop entry)
+  if(NOT entry MATCHES "Exec=linwerk %f")
+    fail("the desktop entry does not hand a file to linwerk")
+  endif()
+  foreach(type application/x-linwerk-network text/x-linwerk-script)
+    if(NOT entry MATCHES "\nMimeType=([^\n]*;)?${type};")
+      fail("the desktop entry does not declare ${type}")
+    endif()
+  endforeach()
+endif()
+find_program(UPDATE_MIME_DATABASE update-mime-database)
+if(GUI AND UPDATE_MIME_DATABASE)
+  set(mime ${SCRATCH}/share/mime)
+  execute_process(COMMAND ${UPDATE_MIME_DATABASE} ${mime} RESULT_VARIABLE status
+                  OUTPUT_VARIABLE problems ERROR_VARIABLE problems)
+  file(READ ${mime}/globs2 globs)
+  if(NOT status EQUAL 0 OR NOT globs MATCHES "application/x-linwerk-network:\\*\\.ntw"
+     OR NOT globs MATCHES "text/x-linwerk-script:\\*\\.scr")
+    fail("the MIME database does not take the file types (status ${status}): ${problems}")
   endif()
 endif()
 

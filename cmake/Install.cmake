@@ -6,6 +6,7 @@
 # What goes where (relative to the prefix):
 #   bin/                                   linwerk, linwerk-cli (their own install rules)
 #   share/applications/                    linwerk.desktop
+#   share/mime/packages/                   linwerk.xml (the .ntw and .scr file types)
 #   share/icons/hicolor/32x32/apps/        linwerk.png
 #   share/man/man1/                        linwerk.1.gz, linwerk-cli.1.gz
 #   share/doc/linwerk/                     user-guide.md, screenshots/, README.md
@@ -20,6 +21,9 @@ if(TARGET linwerk)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${linwerk_source}/data/icons/hicolor/32x32/apps/linwerk.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+  # The file types of network files and scripts, which the desktop entry declares.
+  install(FILES ${linwerk_source}/data/linwerk-mime.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME linwerk.xml)
 endif()
 
 # [SECTION] Manual pages, compressed as Debian keeps them (-n: no time stamp, so the package

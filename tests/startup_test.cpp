@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "build_info.h"
 #include "network/current_network.h"
 #include "network/network.h"
+#include "network/node_names.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/readback.h"
@@ -18,7 +22,9 @@
 #include "platform/services.h"
 #include "resources/icon.h"
 #include "resources/main_window_template.h"
+#include "support/paths.h"
 #include "support/program_state.h"
+#include "support/temp_dir.h"
 #include "ui/app.h"
 #include "ui/main_window.h"
 
@@ -31,6 +37,8 @@
 #endif
 
 namespace {
+
+using BackendMessageBox = HeadlessBackend::MessageBoxRecord;
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -102,9 +110,101 @@ TEST_F(StartupTest, NoticeHasThreeParagraphsAndSaysWhereTheGuideIs) {
     EXPECT_FALSE(paragraph.empty());
     EXPECT_EQ(paragraph.find('\n'), std::string::npos) << paragraph;
   }
+  EXPECT_NE(paragraphs[0].find("GNU General Public License, version 3 or"), std::string::npos);
   EXPECT_NE(paragraphs[1].find("docs/user-guide.md"), std::string::npos);
-  EXPECT_NE(paragraphs[1].find("/usr/share/doc/linwerk/user-guide.md"), std::string::npos);
+  // The guide where this build installs it.
+  EXPECT_NE(paragraphs[1].find(kInstalledGuidePath), std::string::npos);
+  EXPECT_EQ(std::string_view(kInstalledGuidePath).substr(0, 1), "/") << "not a full path";
   EXPECT_NE(paragraphs[2].find("not be distributed"), std::string::npos);
+  EXPECT_NE(paragraphs[2].find("except under the terms of that licence"), std::string::npos);
+}
+
+// --- A file named from outside (linwerk FILE) ----------------------------------------------
+
+struct OpenedAtStart {
+  std::vector<BackendMessageBox> messages;  // after the notice
+  std::vector<std::string> startStations;
+  std::string startSelected;  // the selected entry; empty when none
+  std::string stationOfNodeZero;
+  int16_t nodeCount = -1;
+};
+
+class OpenFromOutsideTest : public StartupTest {
+ protected:
+  OpenedAtStart Start(const std::string& file) {
+    OpenedAtStart seen;
+    backend.ExpectDialog("MainWindow", [&](Dialog& window) {
+      seen.messages.assign(backend.messageBoxes().begin() + 1, backend.messageBoxes().end());
+      seen.startStations = ItemsOf(window, kStartStationList);
+      const int selected = SelectionOf(window, kStartStationList);
+      if (selected >= 0) seen.startSelected = seen.startStations.at(selected);
+      EXPECT_EQ(ItemsOf(window, kDestinationStationList), seen.startStations);
+      EXPECT_EQ(SelectionOf(window, kDestinationStationList), selected);
+      seen.nodeCount = currentNetwork->nodeCount;
+      if (seen.nodeCount > 0) {
+        seen.stationOfNodeZero = SplitNodeName(currentNetwork->nodeNames[0], NamePart::Station);
+      }
+      window.UserClose();
+    });
+    EXPECT_EQ(LinwerkMain(file), 0);
+    EXPECT_EQ(backend.messageBoxes().at(0).caption, "Quorvane") << "the notice comes first";
+    return seen;
+  }
+  TempDir dir;
+};
+
+TEST_F(OpenFromOutsideTest, NetworkFileAndScriptAreListedAtOnce) {
+  const std::string copy = dir.Write("City.SCR", ReadWholeFile(SourcePath("examples/small.scr")));
+  const struct {
+    std::string path;
+    int16_t nodes;
+    size_t stations;
+  } cases[] = {
+      {SourcePath("examples/metro.ntw"), 344, 0},
+      {SourcePath("examples/small.scr"), 8, 6},
+      {copy, 8, 6},  // a script whatever the case of its extension
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ResetRememberedState();
+    currentNetwork.reset();
+    backend = HeadlessBackend();
+    const OpenedAtStart seen = Start(c.path);
+    EXPECT_TRUE(seen.messages.empty());
+    EXPECT_EQ(seen.nodeCount, c.nodes);
+    ASSERT_FALSE(seen.startStations.empty());
+    if (c.stations > 0) {
+      EXPECT_EQ(seen.startStations.size(), c.stations);
+    }
+    // As after the editor closes: the station of node 0 is chosen in both lists.
+    EXPECT_EQ(seen.startSelected, seen.stationOfNodeZero);
+  }
+}
+
+TEST_F(OpenFromOutsideTest, FileThatCannotBeReadIsReportedAndNetworkStaysEmpty) {
+  const std::string missing = dir.File("missing.ntw");
+  const std::string broken = dir.Write("broken.scr", "R-B\r\n");
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {missing, "Cannot open " + missing + ": No such file or directory"},
+      {dir.path().string(), "Cannot open " + dir.path().string() + ": Is a directory"},
+      {broken, "Cannot load " + broken + ": line "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ResetRememberedState();
+    currentNetwork.reset();
+    backend = HeadlessBackend();
+    const OpenedAtStart seen = Start(c.path);
+    ASSERT_EQ(seen.messages.size(), 1u);
+    EXPECT_EQ(seen.messages[0].caption, "Open Network");
+    EXPECT_EQ(seen.messages[0].owner, "") << "shown before the window opens";
+    EXPECT_EQ(seen.messages[0].text.substr(0, c.message.size()), c.message);
+    EXPECT_EQ(seen.nodeCount, 0);
+    EXPECT_TRUE(seen.startStations.empty());
+  }
 }
 
 TEST_F(StartupTest, ShutdownDestroysWhicheverNetworkIsCurrent) {

@@ -101,33 +101,37 @@ bool IsScriptPath(std::string_view path) {
   return path.size() >= 3 && NamesEqual(path.substr(path.size() - 3), "scr");
 }
 
-void OpenCommand() {
-  std::string path;
-  ChooseOpenPath(path, kOpenTitle, OpenFilter());
-  if (path.empty()) return;
+std::unique_ptr<Network> ReadNetworkFile(const std::string& path) {
   std::error_code statError;
   if (fs::is_directory(path, statError)) {
     Complain(kOpenTitle, "Cannot open", path, std::generic_category().message(EISDIR));
-    return;
+    return nullptr;
   }
   std::optional<File> file = File::Open(path, File::Mode::Read);
   if (!file) {
     Complain(kOpenTitle, "Cannot open", path, std::generic_category().message(errno));
-    return;
+    return nullptr;
   }
   std::unique_ptr<Network> network;
   try {
     network = ReadNetwork(*file, path);
   } catch (const InputError& error) {
     Complain(kOpenTitle, "Cannot load", path, Describe(error));
-    return;
+    return nullptr;
   } catch (const std::length_error& error) {
     Complain(kOpenTitle, "Cannot load", path, error.what());
-    return;
+    return nullptr;
   }
   file->Close();
+  return network;
+}
+
+void OpenCommand() {
+  std::string path;
+  ChooseOpenPath(path, kOpenTitle, OpenFilter());
+  if (path.empty()) return;
   // Only a complete network replaces the current one.
-  currentNetwork = std::move(network);
+  if (auto network = ReadNetworkFile(path)) currentNetwork = std::move(network);
 }
 
 void SaveCommand() {
