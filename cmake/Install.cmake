@@ -68,6 +68,7 @@ if(BUILD_TESTING)
            COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${PROJECT_BINARY_DIR}
                    -D SCRATCH=${PROJECT_BINARY_DIR}/install-check -D GUI=$<TARGET_EXISTS:linwerk>
                    -P ${linwerk_source}/cmake/CheckInstall.cmake)
+  set_tests_properties(install_layout PROPERTIES LABELS install)
 endif()
 
 # [SECTION] The Debian package.
