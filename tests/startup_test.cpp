@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <sstream>
@@ -286,6 +287,41 @@ TEST(Icon, XpmHoldsPaletteAndEveryPixel) {
       ASSERT_NE(index, std::string::npos);
       EXPECT_EQ(index, kIconPixels[static_cast<size_t>(y * kIconSize + x)]) << x << "," << y;
     }
+  }
+}
+
+// The scalable icon paints every pixel once, in the pixel's palette colour.
+TEST(Icon, SvgPaintsEveryPixelOnceInItsColour) {
+  const std::string svg = IconToSvg();
+  EXPECT_EQ(svg.find("<?xml"), 0u);
+  EXPECT_NE(svg.find("viewBox=\"0 0 32 32\""), std::string::npos);
+  std::vector<int> painted(kIconSize * kIconSize, -1);
+  std::istringstream lines(svg);
+  std::string line;
+  int rects = 0;
+  while (std::getline(lines, line)) {
+    int x = 0, y = 0, width = 0, height = 0;
+    unsigned colour = 0;
+    if (std::sscanf(line.c_str(),
+                    "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#%6X\"/>", &x, &y,
+                    &width, &height, &colour) != 5) {
+      continue;
+    }
+    ++rects;
+    ASSERT_EQ(height, 1) << line;
+    ASSERT_TRUE(x >= 0 && width > 0 && x + width <= kIconSize && y >= 0 && y < kIconSize) << line;
+    for (int i = x; i < x + width; ++i) {
+      int& pixel = painted[static_cast<size_t>(y * kIconSize + i)];
+      EXPECT_EQ(pixel, -1) << "painted twice: " << i << "," << y;
+      pixel = static_cast<int>(colour);
+    }
+  }
+  EXPECT_GT(rects, kIconSize) << "not one rectangle per run";
+  EXPECT_LT(rects, kIconSize * kIconSize / 2) << "runs of one colour are not joined";
+  for (size_t i = 0; i < painted.size(); ++i) {
+    const IconColor& expected = kIconPalette[kIconPixels[i]];
+    EXPECT_EQ(painted[i], expected.red << 16 | expected.green << 8 | expected.blue)
+        << "pixel " << i;
   }
 }
 
