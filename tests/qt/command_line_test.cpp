@@ -67,6 +67,9 @@ TEST(CommandLineTest, HelpAndVersionAnswerWithoutDisplay) {
   EXPECT_EQ(help.exitCode, 0) << help.err;
   EXPECT_NE(help.out.find("Usage: linwerk [options] [FILE]"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find(std::string("The user guide: ") + kInstalledGuidePath + "\n"),
+            std::string::npos)
+      << help.out;
   EXPECT_EQ(help.err, "");
 
   const ProgramResult version = RunWithoutDisplay("--version");

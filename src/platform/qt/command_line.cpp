@@ -62,7 +62,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   parser.setApplicationDescription(
       QStringLiteral("Finds the quickest route between two stations of a rail network.\n"
                      "FILE, a network file (.ntw) or a script (.scr), is loaded after the "
-                     "start-up notice as the network editor's \"Load network\" would."));
+                     "start-up notice as the network editor's \"Load network\" would.\n"
+                     "The user guide: ") +
+      QString::fromUtf8(kInstalledGuidePath));
   // Not addHelpOption(): its --help-all lists the options of a QApplication, which the program
   // does not take.
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
