@@ -6,8 +6,12 @@ include_guard(GLOBAL)
 
 option(LINWERK_HARDENING "Build with the hardening flags of Debian's packages" ON)
 if(LINWERK_HARDENING)
-  # -U first: a compiler that defines another level already would warn about the redefinition.
-  add_compile_options(-fstack-protector-strong
-                      "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  add_compile_options(-fstack-protector-strong)
   add_link_options(-Wl,-z,relro,-z,now)
+  # The sanitizers check memory themselves and do not see into the fortified functions, so
+  # their builds, and the fuzzers', keep the plain ones. -U first: a compiler that defines
+  # another level already would warn about the redefinition.
+  if(NOT LINWERK_SANITIZE AND NOT LINWERK_FUZZ)
+    add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  endif()
 endif()
