@@ -1,7 +1,9 @@
-# The install check, run by CTest as `cmake -D BUILD_DIR=... -D SCRATCH=... -D GUI=0|1 -P`:
+# The install check, run by CTest as
+# `cmake -D BUILD_DIR=... -D SCRATCH=... -D GUI=0|1 -D APP_ID=... -D DOCDIR=... -P`:
 # installs the build into a scratch prefix and checks what a user finds there: the programs,
-# the desktop entry and icon, the manual pages, the user guide with every picture it shows,
-# and example networks that the installed linwerk-cli can route on.
+# the desktop entry, metainfo, file types and icons, the manual pages naming the guide's
+# folder DOCDIR, the user guide with every picture it shows, and example networks that the
+# installed linwerk-cli can route on.
 
 function(fail)
   string(JOIN "" message ${ARGN})
@@ -29,11 +31,22 @@ if(GUI)
        bin/linwerk
        share/man/man1/linwerk.1.gz
        share/applications/linwerk.desktop
-       share/icons/hicolor/32x32/apps/linwerk.png)
+       share/metainfo/${APP_ID}.metainfo.xml
+       share/mime/packages/linwerk.xml
+       share/icons/hicolor/scalable/apps/linwerk.svg)
+  foreach(size 16 24 32 48 64 128 256)
+    list(APPEND expected share/icons/hicolor/${size}x${size}/apps/linwerk.png)
+  endforeach()
 endif()
 foreach(path IN LISTS expected)
   if(NOT EXISTS ${SCRATCH}/${path})
     fail("${path} was not installed")
+  endif()
+endforeach()
+# The packages' own files stay out of a plain installation.
+foreach(path share/doc/linwerk/copyright share/doc/linwerk/changelog.gz share/doc/linwerk-cli)
+  if(EXISTS ${SCRATCH}/${path})
+    fail("${path} is a package's file, but was installed")
   endif()
 endforeach()
 
@@ -79,6 +92,10 @@ if(MAN)
     if(NOT status EQUAL 0 OR NOT text MATCHES "NAME" OR errors)
       fail("man -l ${page}.1.gz gave status ${status}: ${errors}")
     endif()
+    string(REGEX REPLACE "[ \n]+" " " flowing "${text}")
+    if(NOT flowing MATCHES "${DOCDIR}/user-guide.md")
+      fail("the manual page ${page} does not name the guide at ${DOCDIR}/user-guide.md")
+    endif()
   endforeach()
 endif()
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
@@ -87,6 +104,39 @@ if(GUI AND DESKTOP_FILE_VALIDATE)
                   RESULT_VARIABLE status OUTPUT_VARIABLE problems ERROR_VARIABLE problems)
   if(NOT status EQUAL 0 OR problems)
     fail("the installed desktop entry is not valid: ${problems}")
+  endif()
+endif()
+find_program(APPSTREAMCLI appstreamcli)
+if(GUI AND APPSTREAMCLI)
+  execute_process(COMMAND ${APPSTREAMCLI} validate --no-net
+                          ${SCRATCH}/share/metainfo/${APP_ID}.metainfo.xml
+                  RESULT_VARIABLE status OUTPUT_VARIABLE problems ERROR_VARIABLE problems)
+  if(NOT status EQUAL 0)
+    fail("appstreamcli does not pass the installed metainfo: ${problems}")
+  endif()
+endif()
+
+# The file types are what the desktop entry declares, and the MIME database takes them.
+if(GUI)
+  file(READ ${SCRATCH}/share/applications/linwerk.desktop entry)
+  if(NOT entry MATCHES "Exec=linwerk %f")
+    fail("the desktop entry does not hand a file to linwerk")
+  endif()
+  foreach(type application/x-linwerk-network text/x-linwerk-script)
+    if(NOT entry MATCHES "\nMimeType=([^\n]*;)?${type};")
+      fail("the desktop entry does not declare ${type}")
+    endif()
+  endforeach()
+endif()
+find_program(UPDATE_MIME_DATABASE update-mime-database)
+if(GUI AND UPDATE_MIME_DATABASE)
+  set(mime ${SCRATCH}/share/mime)
+  execute_process(COMMAND ${UPDATE_MIME_DATABASE} ${mime} RESULT_VARIABLE status
+                  OUTPUT_VARIABLE problems ERROR_VARIABLE problems)
+  file(READ ${mime}/globs2 globs)
+  if(NOT status EQUAL 0 OR NOT globs MATCHES "application/x-linwerk-network:\\*\\.ntw"
+     OR NOT globs MATCHES "text/x-linwerk-script:\\*\\.scr")
+    fail("the MIME database does not take the file types (status ${status}): ${problems}")
   endif()
 endif()
 

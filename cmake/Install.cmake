@@ -1,92 +1,181 @@
-# Installation and the Debian package.
+# Installation and the Debian packages.
 #
-#   cmake --install BUILD [--prefix DIR]     puts everything under DIR (default /usr/local)
-#   cpack --config BUILD/CPackConfig.cmake   builds linwerk_VERSION_ARCH.deb (prefix /usr)
+#   cmake --install BUILD [--prefix DIR]     puts everything under DIR (the configured prefix,
+#                                            default /usr/local)
+#   cpack --config BUILD/CPackConfig.cmake   builds the packages linwerk and linwerk-cli
+#                                            (configure with -DCMAKE_INSTALL_PREFIX=/usr)
 #
-# What goes where (relative to the prefix):
-#   bin/                                   linwerk, linwerk-cli (their own install rules)
-#   share/applications/                    linwerk.desktop
-#   share/icons/hicolor/32x32/apps/        linwerk.png
-#   share/man/man1/                        linwerk.1.gz, linwerk-cli.1.gz
-#   share/doc/linwerk/                     user-guide.md, screenshots/, README.md
-#   share/doc/linwerk/examples/            the example scripts and network files
+# What goes where (relative to the prefix), by component:
+#   cli      bin/linwerk-cli
+#            share/man/man1/linwerk-cli.1.gz
+#            share/doc/linwerk-cli/           copyright, changelog.gz (the package's only)
+#   desktop  bin/linwerk
+#            share/applications/              linwerk.desktop
+#            share/metainfo/                  ID.metainfo.xml (the software centres' entry)
+#            share/mime/packages/             linwerk.xml (the .ntw and .scr file types)
+#            share/icons/hicolor/*/apps/      linwerk.png at 16 to 256 pixels, linwerk.svg
+#            share/man/man1/linwerk.1.gz
+#            share/doc/linwerk/               user-guide.md, screenshots/, README.md,
+#                                             examples/, copyright, changelog.gz (package only)
+# The desktop component is the package linwerk, the cli component the package linwerk-cli,
+# which needs no Qt.
 include_guard(GLOBAL)
 
 set(linwerk_source ${PROJECT_SOURCE_DIR})
 
-# [SECTION] The desktop program's entry and icon, only where the program is built.
+# Who answers for the packages, and where the project lives on the web: the packages' and the
+# software centres' contact, home page and screenshots.
+set(LINWERK_MAINTAINER "Linwerk developers <linwerk@example.org>"
+    CACHE STRING "The packages' maintainer: name <address>")
+set(LINWERK_HOMEPAGE "https://linwerk.example.org"
+    CACHE STRING "The project's home page; its screenshots/ hold those of docs/screenshots")
+set(LINWERK_APP_ID "org.example.linwerk"
+    CACHE STRING "The reverse-domain name that identifies the program in software centres")
+
+# [SECTION] The programs.
+install(TARGETS linwerk-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
 if(TARGET linwerk)
-  install(FILES ${linwerk_source}/data/linwerk.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${linwerk_source}/data/icons/hicolor/32x32/apps/linwerk.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+  install(TARGETS linwerk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT desktop)
 endif()
 
-# [SECTION] Manual pages, compressed as Debian keeps them (-n: no time stamp, so the package
-# is the same from build to build).
-find_program(LINWERK_GZIP gzip)
-set(linwerk_man_pages linwerk-cli.1)
+# [SECTION] The desktop program's entry, metainfo, file types and icons, only where the
+# program is built.
 if(TARGET linwerk)
-  list(APPEND linwerk_man_pages linwerk.1)
+  install(FILES ${linwerk_source}/data/linwerk.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT desktop)
+  configure_file(${linwerk_source}/data/linwerk.metainfo.xml.in
+                 ${PROJECT_BINARY_DIR}/data/${LINWERK_APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/data/${LINWERK_APP_ID}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT desktop)
+  install(FILES ${linwerk_source}/data/linwerk-mime.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME linwerk.xml
+          COMPONENT desktop)
+  install(DIRECTORY ${linwerk_source}/data/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
+          COMPONENT desktop FILES_MATCHING PATTERN "linwerk.png" PATTERN "linwerk.svg")
 endif()
-set(linwerk_man_outputs)
-foreach(page IN LISTS linwerk_man_pages)
-  set(source ${linwerk_source}/docs/${page})
-  set(copy ${PROJECT_BINARY_DIR}/man/${page})
-  if(LINWERK_GZIP)
-    add_custom_command(
-      OUTPUT ${copy}.gz
-      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
-      COMMAND ${LINWERK_GZIP} -9 -n -f ${copy}
-      DEPENDS ${source}
-      COMMENT "Compressing the manual page ${page}"
-      VERBATIM)
-    list(APPEND linwerk_man_outputs ${copy}.gz)
-  else()
-    configure_file(${source} ${copy} COPYONLY)
-    list(APPEND linwerk_man_outputs ${copy})
+
+# [SECTION] Manual pages, naming the documentation folder of this prefix and compressed as
+# Debian keeps them (-n: no time stamp, so the package is the same from build to build). They
+# are made when CMake configures, so that `cmake --install` needs no target besides the
+# programs.
+find_program(LINWERK_GZIP gzip)
+
+# Writes `content` to `output`, or `output`.gz when gzip is there; sets `made` to that file.
+function(linwerk_write_doc output content made)
+  file(CONFIGURE OUTPUT ${output} CONTENT "${content}" @ONLY)
+  if(NOT LINWERK_GZIP)
+    set(${made} ${output} PARENT_SCOPE)
+    return()
   endif()
+  execute_process(COMMAND ${LINWERK_GZIP} -9 -n -c ${output} OUTPUT_FILE ${output}.gz
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress ${output}")
+  endif()
+  set(${made} ${output}.gz PARENT_SCOPE)
+endfunction()
+
+set(linwerk_man_pages linwerk-cli.1:cli)
+if(TARGET linwerk)
+  list(APPEND linwerk_man_pages linwerk.1:desktop)
+endif()
+foreach(entry IN LISTS linwerk_man_pages)
+  string(REPLACE ":" ";" entry ${entry})
+  list(GET entry 0 page)
+  list(GET entry 1 component)
+  set(source ${linwerk_source}/docs/${page})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} text)
+  # The pages name the folder of the package, /usr/share/doc/linwerk.
+  string(REPLACE "/usr/share/doc/linwerk" "${CMAKE_INSTALL_FULL_DOCDIR}" text "${text}")
+  linwerk_write_doc(${PROJECT_BINARY_DIR}/man/${page} "${text}" made)
+  install(FILES ${made} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
 endforeach()
-add_custom_target(linwerk_man_pages ALL DEPENDS ${linwerk_man_outputs})
-install(FILES ${linwerk_man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # [SECTION] The user guide with its pictures, the read-me and the examples.
 install(FILES ${linwerk_source}/docs/user-guide.md ${linwerk_source}/README.md
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT desktop)
 install(DIRECTORY ${linwerk_source}/docs/screenshots DESTINATION ${CMAKE_INSTALL_DOCDIR}
-        FILES_MATCHING PATTERN "*.png")
+        COMPONENT desktop FILES_MATCHING PATTERN "*.png")
 file(GLOB linwerk_examples ${linwerk_source}/examples/*.scr ${linwerk_source}/examples/*.ntw)
-install(FILES ${linwerk_examples} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES ${linwerk_examples} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+        COMPONENT desktop)
+
+# [SECTION] What Debian asks of every package, in each package's own documentation folder:
+# the machine-readable copyright file and the changelog (changelog.gz: the packages are
+# native). Only the packages carry them; `cmake --install` leaves them out.
+configure_file(${linwerk_source}/packaging/debian/copyright
+               ${PROJECT_BINARY_DIR}/debian/copyright @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                                       ${linwerk_source}/packaging/debian/changelog)
+file(READ ${linwerk_source}/packaging/debian/changelog text)
+linwerk_write_doc(${PROJECT_BINARY_DIR}/debian/changelog "${text}" linwerk_changelog)
+foreach(entry IN ITEMS linwerk:desktop linwerk-cli:cli)
+  string(REPLACE ":" ";" entry ${entry})
+  list(GET entry 0 package)
+  list(GET entry 1 component)
+  install(FILES ${PROJECT_BINARY_DIR}/debian/copyright
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component}
+          EXCLUDE_FROM_ALL)
+  install(FILES ${linwerk_changelog} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package}
+          RENAME changelog.gz COMPONENT ${component} EXCLUDE_FROM_ALL)
+endforeach()
 
 # [SECTION] The install check: installs into a scratch prefix and checks what a user finds there.
 if(BUILD_TESTING)
   add_test(NAME install_layout
            COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${PROJECT_BINARY_DIR}
                    -D SCRATCH=${PROJECT_BINARY_DIR}/install-check -D GUI=$<TARGET_EXISTS:linwerk>
+                   -D APP_ID=${LINWERK_APP_ID} -D DOCDIR=${CMAKE_INSTALL_FULL_DOCDIR}
                    -P ${linwerk_source}/cmake/CheckInstall.cmake)
+  set_tests_properties(install_layout PROPERTIES LABELS install)
 endif()
 
-# [SECTION] The Debian package.
+# [SECTION] The Debian packages.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME linwerk)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "route planner for a rail network")
-# The summary is the first line of the package's description; cpack indents the rest.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Linwerk finds the quickest route between two stations of a rail network:
+set(CPACK_PACKAGE_CONTACT ${LINWERK_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${LINWERK_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LINWERK_HOMEPAGE})
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL cli)
+if(TARGET linwerk)
+  list(APPEND CPACK_COMPONENTS_ALL desktop)
+endif()
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries each program links against (Qt, the C++ runtime) become its package's
+# dependencies.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+
+# Each package's description below begins with its own summary line. CPack puts a summary of
+# its own in front unless the summary is CPack's default, so it is left at that.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_NAME linwerk)
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_RECOMMENDS linwerk-cli)
+# The summary is the first line of a package's description; cpack indents the rest.
+set(CPACK_DEBIAN_DESKTOP_DESCRIPTION
+    "route planner for a rail network
+Linwerk finds the quickest route between two stations of a rail network:
 pick a start and a destination station, press Go, and read the route
 node by node with its travel time in seconds. Networks are built in its
 editor, saved as network files, or imported from plain-text scripts.
 
-The package holds the desktop program linwerk, the command-line
-companion linwerk-cli, the user guide and example networks.")
-set(CPACK_PACKAGE_CONTACT "Linwerk developers <linwerk@example.org>")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the programs link against (Qt, the C++ runtime) become the dependencies.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+The package holds the desktop program linwerk, its user guide and example
+networks.")
+set(CPACK_DEBIAN_CLI_PACKAGE_NAME linwerk-cli)
+set(CPACK_DEBIAN_CLI_PACKAGE_SUGGESTS linwerk)
+set(CPACK_DEBIAN_CLI_DESCRIPTION
+    "route planner for a rail network, command-line program
+linwerk-cli runs the quickest-route search of Linwerk on network files and
+scripts, prints networks as JSON, turns scripts into network files and
+gives the link times of section values, for shell scripts and for checking
+networks. It needs no graphical environment.
+
+The user guide and example networks come with the package linwerk.")
 include(CPack)

@@ -8,9 +8,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh libbenchmark-dev libboost-graph-dev
 jobs=$(nproc)
 
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLINWERK_BENCH=ON -DBUILD_TESTING=OFF \
-  -DLINWERK_GUI=OFF >/dev/null
-cmake --build build-bench -j"$jobs" --target route_bench file_bench go_bench memory_bench
+# The preset "bench": Release, without the desktop program and the tests, in build-bench/.
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j"$jobs" --target route_bench file_bench go_bench memory_bench
 
 results=build-bench/bench-results
 rm -rf "$results"

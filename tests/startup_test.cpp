@@ -5,14 +5,19 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "build_info.h"
 #include "network/current_network.h"
 #include "network/network.h"
+#include "network/node_names.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/readback.h"
@@ -20,7 +25,9 @@
 #include "platform/services.h"
 #include "resources/icon.h"
 #include "resources/main_window_template.h"
+#include "support/paths.h"
 #include "support/program_state.h"
+#include "support/temp_dir.h"
 #include "ui/app.h"
 #include "ui/main_window.h"
 
@@ -33,6 +40,8 @@
 #endif
 
 namespace {
+
+using BackendMessageBox = HeadlessBackend::MessageBoxRecord;
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -106,9 +115,101 @@ TEST_F(StartupTest, NoticeHasThreeParagraphsAndSaysWhereTheGuideIs) {
     EXPECT_FALSE(paragraph.empty());
     EXPECT_EQ(paragraph.find('\n'), std::string::npos) << paragraph;
   }
+  EXPECT_NE(paragraphs[0].find("GNU General Public License, version 3 or"), std::string::npos);
   EXPECT_NE(paragraphs[1].find("docs/user-guide.md"), std::string::npos);
-  EXPECT_NE(paragraphs[1].find("/usr/share/doc/linwerk/user-guide.md"), std::string::npos);
+  // The guide where this build installs it.
+  EXPECT_NE(paragraphs[1].find(kInstalledGuidePath), std::string::npos);
+  EXPECT_EQ(std::string_view(kInstalledGuidePath).substr(0, 1), "/") << "not a full path";
   EXPECT_NE(paragraphs[2].find("not be distributed"), std::string::npos);
+  EXPECT_NE(paragraphs[2].find("except under the terms of that licence"), std::string::npos);
+}
+
+// --- A file named from outside (linwerk FILE) ----------------------------------------------
+
+struct OpenedAtStart {
+  std::vector<BackendMessageBox> messages;  // after the notice
+  std::vector<std::string> startStations;
+  std::string startSelected;  // the selected entry; empty when none
+  std::string stationOfNodeZero;
+  int16_t nodeCount = -1;
+};
+
+class OpenFromOutsideTest : public StartupTest {
+ protected:
+  OpenedAtStart Start(const std::string& file) {
+    OpenedAtStart seen;
+    backend.ExpectDialog("MainWindow", [&](Dialog& window) {
+      seen.messages.assign(backend.messageBoxes().begin() + 1, backend.messageBoxes().end());
+      seen.startStations = ItemsOf(window, kStartStationList);
+      const int selected = SelectionOf(window, kStartStationList);
+      if (selected >= 0) seen.startSelected = seen.startStations.at(selected);
+      EXPECT_EQ(ItemsOf(window, kDestinationStationList), seen.startStations);
+      EXPECT_EQ(SelectionOf(window, kDestinationStationList), selected);
+      seen.nodeCount = currentNetwork->nodeCount;
+      if (seen.nodeCount > 0) {
+        seen.stationOfNodeZero = SplitNodeName(currentNetwork->nodeNames[0], NamePart::Station);
+      }
+      window.UserClose();
+    });
+    EXPECT_EQ(LinwerkMain(file), 0);
+    EXPECT_EQ(backend.messageBoxes().at(0).caption, "Quorvane") << "the notice comes first";
+    return seen;
+  }
+  TempDir dir;
+};
+
+TEST_F(OpenFromOutsideTest, NetworkFileAndScriptAreListedAtOnce) {
+  const std::string copy = dir.Write("City.SCR", ReadWholeFile(SourcePath("examples/small.scr")));
+  const struct {
+    std::string path;
+    int16_t nodes;
+    size_t stations;
+  } cases[] = {
+      {SourcePath("examples/metro.ntw"), 344, 0},
+      {SourcePath("examples/small.scr"), 8, 6},
+      {copy, 8, 6},  // a script whatever the case of its extension
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ResetRememberedState();
+    currentNetwork.reset();
+    backend = HeadlessBackend();
+    const OpenedAtStart seen = Start(c.path);
+    EXPECT_TRUE(seen.messages.empty());
+    EXPECT_EQ(seen.nodeCount, c.nodes);
+    ASSERT_FALSE(seen.startStations.empty());
+    if (c.stations > 0) {
+      EXPECT_EQ(seen.startStations.size(), c.stations);
+    }
+    // As after the editor closes: the station of node 0 is chosen in both lists.
+    EXPECT_EQ(seen.startSelected, seen.stationOfNodeZero);
+  }
+}
+
+TEST_F(OpenFromOutsideTest, FileThatCannotBeReadIsReportedAndNetworkStaysEmpty) {
+  const std::string missing = dir.File("missing.ntw");
+  const std::string broken = dir.Write("broken.scr", "R-B\r\n");
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {missing, "Cannot open " + missing + ": No such file or directory"},
+      {dir.path().string(), "Cannot open " + dir.path().string() + ": Is a directory"},
+      {broken, "Cannot load " + broken + ": line "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ResetRememberedState();
+    currentNetwork.reset();
+    backend = HeadlessBackend();
+    const OpenedAtStart seen = Start(c.path);
+    ASSERT_EQ(seen.messages.size(), 1u);
+    EXPECT_EQ(seen.messages[0].caption, "Open Network");
+    EXPECT_EQ(seen.messages[0].owner, "") << "shown before the window opens";
+    EXPECT_EQ(seen.messages[0].text.substr(0, c.message.size()), c.message);
+    EXPECT_EQ(seen.nodeCount, 0);
+    EXPECT_TRUE(seen.startStations.empty());
+  }
 }
 
 TEST_F(StartupTest, ShutdownDestroysWhicheverNetworkIsCurrent) {
@@ -205,6 +306,41 @@ TEST(Icon, XpmHoldsPaletteAndEveryPixel) {
       ASSERT_NE(index, std::string::npos);
       EXPECT_EQ(index, kIconPixels[static_cast<size_t>(y * kIconSize + x)]) << x << "," << y;
     }
+  }
+}
+
+// The scalable icon paints every pixel once, in the pixel's palette colour.
+TEST(Icon, SvgPaintsEveryPixelOnceInItsColour) {
+  const std::string svg = IconToSvg();
+  EXPECT_EQ(svg.find("<?xml"), 0u);
+  EXPECT_NE(svg.find("viewBox=\"0 0 32 32\""), std::string::npos);
+  std::vector<int> painted(kIconSize * kIconSize, -1);
+  std::istringstream lines(svg);
+  std::string line;
+  int rects = 0;
+  while (std::getline(lines, line)) {
+    int x = 0, y = 0, width = 0, height = 0;
+    unsigned colour = 0;
+    if (std::sscanf(line.c_str(),
+                    "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#%6X\"/>", &x, &y,
+                    &width, &height, &colour) != 5) {
+      continue;
+    }
+    ++rects;
+    ASSERT_EQ(height, 1) << line;
+    ASSERT_TRUE(x >= 0 && width > 0 && x + width <= kIconSize && y >= 0 && y < kIconSize) << line;
+    for (int i = x; i < x + width; ++i) {
+      int& pixel = painted[static_cast<size_t>(y * kIconSize + i)];
+      EXPECT_EQ(pixel, -1) << "painted twice: " << i << "," << y;
+      pixel = static_cast<int>(colour);
+    }
+  }
+  EXPECT_GT(rects, kIconSize) << "not one rectangle per run";
+  EXPECT_LT(rects, kIconSize * kIconSize / 2) << "runs of one colour are not joined";
+  for (size_t i = 0; i < painted.size(); ++i) {
+    const IconColor& expected = kIconPalette[kIconPixels[i]];
+    EXPECT_EQ(painted[i], expected.red << 16 | expected.green << 8 | expected.blue)
+        << "pixel " << i;
   }
 }
 

@@ -99,18 +99,15 @@ bool IsScriptPath(std::string_view path) {
   return path.size() >= 3 && NamesEqual(path.substr(path.size() - 3), "scr");
 }
 
-void OpenCommand() {
-  std::string path;
-  ChooseOpenPath(path, kOpenTitle, OpenFilter());
-  if (path.empty()) return;
+std::unique_ptr<Network> ReadNetworkFile(const std::string& path) {
   std::optional<File> file = File::Open(path, File::Mode::ReadWithoutWaiting);
   if (!file) {
     Complain(kOpenTitle, "Cannot open", path, std::generic_category().message(errno));
-    return;
+    return nullptr;
   }
   if (const std::string reason = NotRegularReason(*file); !reason.empty()) {
     Complain(kOpenTitle, "Cannot open", path, reason);
-    return;
+    return nullptr;
   }
   std::unique_ptr<Network> network;
   try {
@@ -119,14 +116,21 @@ void OpenCommand() {
     network = ReadNetwork(*file, path);
   } catch (const InputError& error) {
     Complain(kOpenTitle, "Cannot load", path, Describe(error));
-    return;
+    return nullptr;
   } catch (const std::length_error& error) {
     Complain(kOpenTitle, "Cannot load", path, error.what());
-    return;
+    return nullptr;
   }
   file->Close();
+  return network;
+}
+
+void OpenCommand() {
+  std::string path;
+  ChooseOpenPath(path, kOpenTitle, OpenFilter());
+  if (path.empty()) return;
   // Only a complete network replaces the current one.
-  currentNetwork = std::move(network);
+  if (auto network = ReadNetworkFile(path)) currentNetwork = std::move(network);
 }
 
 void SaveCommand() {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/services.h"
+
+class Network;
 
 // The Open and Save commands of the network editor, with their file dialogs. Both dialogs
 // belong to mainWindow. Paths are used as chosen; names are not lower-cased.
@@ -23,6 +26,11 @@ void ChooseSavePath(std::string& path, std::string_view title,
 
 // Whether a path names a script: its last three characters are "scr" in any case.
 bool IsScriptPath(std::string_view path);
+
+// Reads the network file or script at `path` (a script when IsScriptPath says so). When the
+// file cannot be read or is refused, a message box of the Open command, owned by mainWindow,
+// names the file and the problem, and the result is null.
+std::unique_ptr<Network> ReadNetworkFile(const std::string& path);
 
 // Replaces the current network by one read from a chosen network file or script. The current
 // network stays as it was until the new one is complete: when the file cannot be read or is

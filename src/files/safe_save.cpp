@@ -103,7 +103,7 @@ mode_t PermissionsFor(const struct stat* old) {
 // give a file away; a user may set a group of their own). A failure keeps the saver's.
 void KeepOwner(int fd, const struct stat& old) {
   if (::fchown(fd, old.st_uid, old.st_gid) == 0) return;
-  ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) return;  // keeps the saver's group
 }
 
 // A uniquely named file beside the target, removed again unless it was renamed into place.

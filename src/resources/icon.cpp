@@ -101,3 +101,27 @@ std::string IconToXpm() {
   xpm += "};\n";
   return xpm;
 }
+
+std::string IconToSvg() {
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
+      "viewBox=\"0 0 32 32\" shape-rendering=\"crispEdges\">\n";
+  // One rectangle for each run of pixels of one colour in a row.
+  for (int y = 0; y < kIconSize; ++y) {
+    for (int x = 0; x < kIconSize;) {
+      const uint8_t index = kIconPixels[y * kIconSize + x];
+      int end = x + 1;
+      while (end < kIconSize && kIconPixels[y * kIconSize + end] == index) ++end;
+      const IconColor& colour = kIconPalette[index];
+      char rect[96];
+      std::snprintf(rect, sizeof rect,
+                    "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" fill=\"#%02X%02X%02X\"/>\n",
+                    x, y, end - x, colour.red, colour.green, colour.blue);
+      svg += rect;
+      x = end;
+    }
+  }
+  svg += "</svg>\n";
+  return svg;
+}

@@ -21,3 +21,7 @@ extern const std::array<uint8_t, kIconSize * kIconSize> kIconPixels;
 
 // The icon as an XPM image (the C-source text form), which image libraries read directly.
 std::string IconToXpm();
+
+// The icon as scalable SVG: the same pixels as squares of one unit, a row's run of one colour
+// drawn as one rectangle, for the desktop's scalable icon.
+std::string IconToSvg();

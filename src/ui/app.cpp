@@ -2,8 +2,12 @@
 
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
+#include <utility>
 
+#include "build_info.h"
+#include "files/file_commands.h"
 #include "files/safe_save.h"
 #include "network/current_network.h"
 #include "platform/main_window.h"
@@ -14,17 +18,31 @@ namespace {
 
 constexpr std::string_view kStartupNoticeCaption = "Quorvane";
 
-// Three paragraphs: the rights notice, where to read first, and that nothing may be passed on.
-constexpr std::string_view kStartupNotice =
-    "Linwerk is a program of the Quorvane suite. Copyright (c) the Linwerk authors. All "
-    "rights reserved.\n"
-    "\n"
-    "Before you use any of the programs, please read the user guide: docs/user-guide.md in "
-    "the source tree, or /usr/share/doc/linwerk/user-guide.md where the program is "
-    "installed. Any text viewer will show it.\n"
-    "\n"
-    "The programs and their data files may not be distributed, in whole or in part, in any "
-    "form.";
+// Three paragraphs: the rights notice with the licence, where to read first, and that nothing
+// may be passed on but under that licence.
+std::string StartupNotice() {
+  return std::string(
+             "Linwerk is a program of the Quorvane suite. Copyright (C) the Linwerk authors. It "
+             "is free software under the GNU General Public License, version 3 or (at your "
+             "option) any later version, and comes with ABSOLUTELY NO WARRANTY.\n"
+             "\n"
+             "Before you use any of the programs, please read the user guide: "
+             "docs/user-guide.md in the source tree, or ") +
+         kInstalledGuidePath +
+         " where the program is installed. Any text viewer will show it.\n"
+         "\n"
+         "The programs and their data files may not be distributed, in whole or in part, "
+         "except under the terms of that licence.";
+}
+
+// A file named on the command line is loaded as "Load network" loads it, with its messages;
+// the stations are marked as when the editor closes, so that the window lists them.
+void OpenFromOutside(const std::string& path) {
+  auto network = ReadNetworkFile(path);
+  if (!network) return;
+  network->MarkFirstOfStation();
+  currentNetwork = std::move(network);
+}
 
 }  // namespace
 
@@ -32,7 +50,7 @@ void OutOfMemory() {
   FatalAppExit(0, "AAARRGGGHHHH!!!!! Out of heap memory!");
 }
 
-int LinwerkMain() {
+int LinwerkMain(const std::string& fileToOpen) {
   // Every allocation goes through operator new, which calls the handler and does not return
   // empty-handed: the handler ends the program.
   std::set_new_handler(OutOfMemory);
@@ -41,7 +59,8 @@ int LinwerkMain() {
   currentNetwork = std::make_unique<Network>();
   mainWindowInstance = MakeProcInstance(MainWindowProc, appInstance);
 
-  MessageBox(nullptr, kStartupNotice, kStartupNoticeCaption, MB_OK | MB_ICONEXCLAMATION);
+  MessageBox(nullptr, StartupNotice(), kStartupNoticeCaption, MB_OK | MB_ICONEXCLAMATION);
+  if (!fileToOpen.empty()) OpenFromOutside(fileToOpen);
   DialogBox(appInstance, kMainWindowTemplate, nullptr, mainWindowInstance);
   // The window is gone: nothing may draw into it or own a dialog through it any more.
   mainWindow = nullptr;

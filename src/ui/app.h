@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/services.h"
 
 // The program's instance handle, kept from start-up for every dialog.
@@ -10,7 +12,8 @@ inline DialogProc mainWindowInstance = nullptr;
 // The out-of-memory handler: ends the program at once with its message.
 void OutOfMemory();
 
-// The program's whole life: prepares the current network, shows the start-up notice, runs the
-// route planner window until it closes and destroys the network that is current by then.
-// Returns 0.
-int LinwerkMain();
+// The program's whole life: prepares the current network, shows the start-up notice, loads
+// `fileToOpen` (a network file or script named from outside; none when empty) as the network
+// editor's "Load network" would, runs the route planner window until it closes and destroys
+// the network that is current by then. Returns 0.
+int LinwerkMain(const std::string& fileToOpen = {});

@@ -61,13 +61,19 @@ void RememberStation(const Dialog& dialog, int comboId, int16_t& node) {
 
 // --- Commands -------------------------------------------------------------------------------
 
-void EditNetworkCommand(Dialog& dialog) {
-  DialogBox(appInstance, kNetworkEditTemplate, &dialog, networkEditInstance);
+// Refills both station lists from the current network and selects the stations chosen last.
+void ShowStations(Dialog& dialog) {
   const Network& network = *currentNetwork;
   FillStationCombo(dialog, kStartStationList, network);
   FillStationCombo(dialog, kDestinationStationList, network);
   SelectStation(dialog, kStartStationList, network, fromNode);
   SelectStation(dialog, kDestinationStationList, network, toNode);
+}
+
+void EditNetworkCommand(Dialog& dialog) {
+  DialogBox(appInstance, kNetworkEditTemplate, &dialog, networkEditInstance);
+  ShowStations(dialog);
+  const Network& network = *currentNetwork;
   // The route list keeps its route. Its time still holds while that route's last node is a
   // settled node; a replaced network has settled nothing yet.
   if (!IsNode(network, routeEnd) || network.searchSettled[routeEnd] != 1) routeEnd = -1;
@@ -114,6 +120,8 @@ bool MainWindowProc(Dialog& dialog, const DialogMessage& message) {
     case WM_INITDIALOG:
       mainWindow = &dialog;
       networkEditInstance = MakeProcInstance(NetworkEditProc, appInstance);
+      // Empty at a plain start; a file opened from outside is listed at once.
+      if (currentNetwork && currentNetwork->nodeCount > 0) ShowStations(dialog);
       return true;
     case WM_COMMAND:
       return Command(dialog, message);

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -223,30 +224,61 @@ TEST_F(ScreenshotsTest, NewcomerSessionFromStartToRoute) {
   EXPECT_EQ(LinwerkMain(), 0);
 }
 
-// [SECTION] The icon that the desktop shows for the installed program.
+// [SECTION] The icons that the desktop shows for the installed program.
 
-QImage ProgramIcon() {
-  return ApplicationIcon()
-      .pixmap(kIconSize, kIconSize)
-      .toImage()
-      .convertToFormat(QImage::Format_ARGB32);
+std::string DesktopIconPath(int size) {
+  const std::string side = std::to_string(size);
+  return SourcePath("data/icons/hicolor/" + side + "x" + side + "/apps/linwerk.png");
 }
 
-TEST(InstalledIconTest, DesktopIconIsTheProgramIcon) {
-  const QImage icon = ProgramIcon();
-  ASSERT_EQ(icon.size(), QSize(kIconSize, kIconSize));
-  // Asked for pictures, the test makes the icon file instead of checking it.
-  if (const char* dir = std::getenv("LINWERK_PICTURE_DIR"); dir != nullptr && *dir != '\0') {
+// Asked for pictures, the tests make the icon files instead of checking them.
+bool MakingIcons() {
+  const char* dir = std::getenv("LINWERK_PICTURE_DIR");
+  return dir != nullptr && *dir != '\0';
+}
+
+TEST(InstalledIconTest, DesktopIconsAreTheProgramIconAtEverySize) {
+  const PictureFolder folder;
+  for (const int size : kDesktopIconSizes) {
+    SCOPED_TRACE(size);
+    const QImage icon = ApplicationIconImage(size);
+    ASSERT_EQ(icon.size(), QSize(size, size));
+    if (MakingIcons()) {
+      const std::string name = "linwerk-" + std::to_string(size) + ".png";
+      ASSERT_TRUE(icon.save(QString::fromStdString(folder.File(name)), "PNG"));
+      continue;
+    }
+    const std::string installed = DesktopIconPath(size);
+    const QImage desktop =
+        QImage(QString::fromStdString(installed)).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(desktop.isNull()) << installed << " cannot be read";
+    EXPECT_TRUE(desktop == icon) << installed
+                                 << " is not the program's icon; scripts/screenshots.sh makes it";
+  }
+}
+
+TEST(InstalledIconTest, LargerSizesKeepEveryPixelSharp) {
+  const QImage small = ApplicationIconImage(kIconSize);
+  for (const int size : {64, 128, 256}) {
+    const QImage large = ApplicationIconImage(size);
+    const int scale = size / kIconSize;
+    for (int y = 0; y < size; y += 7) {
+      for (int x = 0; x < size; x += 5) {
+        ASSERT_EQ(large.pixel(x, y), small.pixel(x / scale, y / scale))
+            << size << ": " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(InstalledIconTest, ScalableIconIsTheProgramIcon) {
+  if (MakingIcons()) {
     const PictureFolder folder;
-    ASSERT_TRUE(icon.save(QString::fromStdString(folder.File("linwerk.png")), "PNG"));
+    std::ofstream(folder.File("linwerk.svg"), std::ios::binary) << IconToSvg();
     return;
   }
-  const std::string installed = SourcePath("data/icons/hicolor/32x32/apps/linwerk.png");
-  const QImage desktop =
-      QImage(QString::fromStdString(installed)).convertToFormat(QImage::Format_ARGB32);
-  ASSERT_FALSE(desktop.isNull()) << installed << " cannot be read";
-  EXPECT_TRUE(desktop == icon) << installed
-                               << " is not the program's icon; scripts/screenshots.sh makes it";
+  EXPECT_EQ(ReadWholeFile(SourcePath("data/icons/hicolor/scalable/apps/linwerk.svg")), IconToSvg())
+      << "scripts/screenshots.sh makes it";
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include "platform/backend.h"
 #include "platform/qt/app_icon.h"
+#include "platform/qt/command_line.h"
 #include "platform/qt/qt_backend.h"
 #include "ui/app.h"
 
 int main(int argc, char** argv) {
+  const CommandLine commandLine = ParseCommandLine({argv, argv + argc});
+  if (commandLine.answered) return PrintAnswer(commandLine);
   QApplication application(argc, argv);
   // The program's windows are all modal dialogs that it runs itself; closing the start-up
   // notice, its first window, must not end the application.
@@ -14,5 +17,5 @@ int main(int argc, char** argv) {
 
   QtBackend backend;
   ScopedBackend installed(backend);
-  return LinwerkMain();
+  return LinwerkMain(commandLine.file);
 }

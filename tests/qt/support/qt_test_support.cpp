@@ -70,8 +70,10 @@ void TypeText(QWidget* widget, const QString& text) {
 void ChooseFromPopup(QComboBox* combo, int index) {
   combo->showPopup();
   QAbstractItemView* view = combo->view();
-  const QRect entry = view->visualRect(view->model()->index(index, 0));
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, entry.center());
+  // A long list shows only part of its entries; the entry is scrolled into view to be clicked.
+  const QModelIndex entry = view->model()->index(index, 0);
+  view->scrollTo(entry, QAbstractItemView::PositionAtCenter);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
 }
 
 void ClickListEntry(QListWidget* list, int row) {
