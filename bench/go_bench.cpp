@@ -21,10 +21,10 @@
 #include "platform/services.h"
 #include "resources/main_window_template.h"
 #include "resources/templates.h"
-#include "route/route_listing.h"
 #include "route/route_search.h"
 #include "ui/app.h"
 #include "ui/main_window.h"
+#include "ui/route_listing.h"
 
 namespace {
 

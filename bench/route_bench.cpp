@@ -23,11 +23,11 @@
 
 #include "bench_main.h"
 #include "bench_networks.h"
-#include "network/name_compare.h"
 #include "network/node_names.h"
 #include "platform/main_window.h"
 #include "route/route_search.h"
 #include "support/literal_route.h"
+#include "text/name_compare.h"
 
 namespace {
 

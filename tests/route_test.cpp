@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "network/name_compare.h"
 #include "network/network.h"
 #include "network/node_names.h"
 #include "platform/backend.h"
@@ -25,6 +24,7 @@
 #include "support/literal_route.h"
 #include "support/network_compare.h"
 #include "support/random_network.h"
+#include "text/name_compare.h"
 
 namespace {
 

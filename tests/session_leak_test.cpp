@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "network/current_network.h"
-#include "network/name_compare.h"
 #include "network/network.h"
 #include "network/node_names.h"
 #include "platform/backend.h"
@@ -28,6 +27,7 @@
 #include "support/program_state.h"
 #include "support/temp_dir.h"
 #include "support/user_actions.h"
+#include "text/name_compare.h"
 #include "ui/app.h"
 #include "ui/edit_type.h"
 #include "ui/main_window.h"

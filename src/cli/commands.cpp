@@ -13,9 +13,9 @@
 #include "cli/network_output.h"
 #include "cli/text_output.h"
 #include "files/script_import.h"
-#include "network/cp1252.h"
 #include "network/network.h"
 #include "route/route_search.h"
+#include "text/cp1252.h"
 
 const char* const kUsage =
     "usage: linwerk-cli route NETWORK FROM TO [--distances]\n"

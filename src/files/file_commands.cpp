@@ -12,12 +12,12 @@
 #include "files/file.h"
 #include "files/safe_save.h"
 #include "files/script_import.h"
-#include "network/cp1252.h"
 #include "network/current_network.h"
 #include "network/input_error.h"
-#include "network/name_compare.h"
 #include "network/network.h"
 #include "platform/main_window.h"
+#include "text/cp1252.h"
+#include "text/name_compare.h"
 
 // Sections: the file dialogs / Open.
 

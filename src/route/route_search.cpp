@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "network/name_compare.h"
 #include "network/network.h"
 #include "network/node_names.h"
 #include "platform/device_context.h"
@@ -17,6 +16,7 @@
 #include "route/bucket_queue.h"
 #include "route/link_bits.h"
 #include "route/route_trace.h"
+#include "text/name_compare.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "network/current_network.h"
-#include "network/name_compare.h"
 #include "network/node_names.h"
 #include "platform/main_window.h"
 #include "platform/services.h"
 #include "resources/main_window_template.h"
 #include "resources/templates.h"
-#include "route/route_listing.h"
+#include "text/name_compare.h"
 #include "ui/app.h"
 #include "ui/network_edit.h"
+#include "ui/route_listing.h"
 
 // Sections: time display, station lists, commands, the procedure.
 

@@ -1,4 +1,4 @@
-#include "route/route_listing.h"
+#include "ui/route_listing.h"
 
 #include <cstdint>
 #include <vector>
