@@ -17,7 +17,6 @@
 
 #include "bench_files.h"
 #include "bench_networks.h"
-#include "platform/main_window.h"
 #include "route/route_search.h"
 
 namespace {
@@ -63,7 +62,6 @@ int main(int argc, char** argv) {
   const double rssLoad = PeakResidentBytes();
 
   start = std::chrono::steady_clock::now();
-  mainWindow = nullptr;
   const BenchQuery query = FarQuery(network);
   std::vector<int16_t> route;
   int16_t length = 0;

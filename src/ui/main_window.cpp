@@ -11,6 +11,7 @@
 #include "text/name_compare.h"
 #include "ui/app.h"
 #include "ui/network_edit.h"
+#include "ui/progress_bar.h"
 #include "ui/route_listing.h"
 
 // Sections: time display, station lists, commands, the procedure.
@@ -74,10 +75,16 @@ void EditNetworkCommand(Dialog& dialog) {
   ShowRouteTime(dialog, network, routeEnd);
 }
 
+// Lists the route with the progress bar drawn into the window while the search runs.
+int16_t ListRoute(Dialog& dialog) {
+  ProgressBar progressBar(dialog);
+  return ShowRoute(*currentNetwork, fromNode, toNode, dialog, kRouteList, progressBar);
+}
+
 void GoCommand(Dialog& dialog) {
   if (fromNode < 0 || toNode < 0) return;
   const Cursor previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  routeEnd = ShowRoute(*currentNetwork, fromNode, toNode, dialog, kRouteList);
+  routeEnd = ListRoute(dialog);
   ShowRouteTime(dialog, *currentNetwork, routeEnd);
   SetCursor(previous);
 }
