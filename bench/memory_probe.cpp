@@ -17,6 +17,7 @@
 
 #include "bench_files.h"
 #include "bench_networks.h"
+#include "files/network_file.h"
 #include "route/route_search.h"
 
 namespace {
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
 
   auto start = std::chrono::steady_clock::now();
   File input = OpenOrDie(argv[1], File::Mode::Read);
-  Network network(input);
+  Network network = ReadNetwork(input);
   input.Close();
   const double loadSeconds = SecondsSince(start);
   const double residentLoad = StatusBytes("VmRSS") - residentStart;

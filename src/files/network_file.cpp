@@ -1,5 +1,5 @@
-// The network file: the four word and string primitives, the buffered reader and writer that
-// the file constructor and SaveToFile use, and those two.
+// The network file: the four word and string primitives, the buffered reader and writer, and
+// the reading and writing of a whole network with them.
 //
 // Layout: node count; per node N link cells (time, type, two reserved words), the name, two
 // reserved words; type count; per type the name and the speed. Words are 16-bit little-endian.
@@ -295,11 +295,12 @@ void WriteString(File& file, std::string_view text) {
   }
 }
 
-// [SECTION] File constructor and SaveToFile
+// [SECTION] Reading and writing a whole network
 
-Network::Network(File& file) {
+Network ReadNetwork(File& file) {
+  Network network;
   BlockReader reader(file);
-  const int16_t n = ReadCount(reader, "node", maxNodes);
+  const int16_t n = ReadCount(reader, "node", Network::maxNodes);
   const int64_t size = file.Size();
   if (n > 0 && size >= 0 && size < SmallestFileFor(n)) {
     throw InputError("the file has " + std::to_string(size) + " bytes, too few for " +
@@ -309,63 +310,64 @@ Network::Network(File& file) {
   }
   if (n > 0 && size >= 0) {
     // Room for the search's two temporary nodes, so that a search never copies the matrices.
-    linkTime.Resize(n, n + 2);
-    linkType.Resize(n, n + 2);
-    nodeNames.reserve(n);
+    network.linkTime.Resize(n, n + 2);
+    network.linkType.Resize(n, n + 2);
+    network.nodeNames.reserve(n);
   } else if (n > 0) {
     // The size is unknown (a pipe): rows get storage only as they are read.
-    linkTime.ResizeLazily(n, n + 2);
-    linkType.ResizeLazily(n, n + 2);
+    network.linkTime.ResizeLazily(n, n + 2);
+    network.linkType.ResizeLazily(n, n + 2);
   }
   for (int i = 0; i < n; ++i) {
-    linkTime.ProvideRows(i + 1);
-    linkType.ProvideRows(i + 1);
-    ReadCells(reader, i, n, linkTime[i], linkType[i]);
-    nodeNames.push_back(reader.String("the name of node " + std::to_string(i)));
+    network.linkTime.ProvideRows(i + 1);
+    network.linkType.ProvideRows(i + 1);
+    ReadCells(reader, i, n, network.linkTime[i], network.linkType[i]);
+    network.nodeNames.push_back(reader.String("the name of node " + std::to_string(i)));
     SkipReservedWords(reader, i);
   }
   if (n > 0) {
-    linkTime.ProvideRows(n + 2);
-    linkType.ProvideRows(n + 2);
+    network.linkTime.ProvideRows(n + 2);
+    network.linkType.ProvideRows(n + 2);
   }
-  nodeCount = n;
-  searchDistance.assign(n, 0);
-  searchSettled.assign(n, 0);
+  network.nodeCount = n;
+  network.searchDistance.assign(n, 0);
+  network.searchSettled.assign(n, 0);
 
   const int16_t m = ReadCount(reader, "type", std::numeric_limits<int16_t>::max());
   for (int k = 0; k < m; ++k) {
-    typeNames.push_back(reader.String("the name of type " + std::to_string(k)));
+    network.typeNames.push_back(reader.String("the name of type " + std::to_string(k)));
     const int64_t speedAt = reader.Offset();
     const std::optional<uint16_t> speed = reader.Word();
     if (!speed) {
       throw InputError("the file ends inside the speed of type " + std::to_string(k),
                        ByteOffset(speedAt));
     }
-    typeSpeed.push_back(*speed);
+    network.typeSpeed.push_back(*speed);
   }
-  typeCount = m;
+  network.typeCount = m;
   // Nothing follows the last type record in a network file; more bytes mean another kind of
   // file, or two files run together.
   if (reader.Ensure(1)) {
     throw InputError("the file goes on after the last type record", ByteOffset(reader.Offset()));
   }
+  return network;
 }
 
-void Network::SaveToFile(File& file) const {
-  for (int i = 0; i < nodeCount; ++i) CheckNameForWriting(nodeNames[i]);
-  for (int k = 0; k < typeCount; ++k) CheckNameForWriting(typeNames[k]);
+void WriteNetwork(const Network& network, File& file) {
+  for (int i = 0; i < network.nodeCount; ++i) CheckNameForWriting(network.nodeNames[i]);
+  for (int k = 0; k < network.typeCount; ++k) CheckNameForWriting(network.typeNames[k]);
   BlockWriter writer(file);
-  writer.Word(static_cast<uint16_t>(nodeCount));
-  for (int i = 0; i < nodeCount; ++i) {
-    WriteCells(writer, linkTime[i], linkType[i], nodeCount);
-    writer.String(nodeNames[i]);
+  writer.Word(static_cast<uint16_t>(network.nodeCount));
+  for (int i = 0; i < network.nodeCount; ++i) {
+    WriteCells(writer, network.linkTime[i], network.linkType[i], network.nodeCount);
+    writer.String(network.nodeNames[i]);
     writer.Word(0);
     writer.Word(0);
   }
-  writer.Word(static_cast<uint16_t>(typeCount));
-  for (int k = 0; k < typeCount; ++k) {
-    writer.String(typeNames[k]);
-    writer.Word(typeSpeed[k]);
+  writer.Word(static_cast<uint16_t>(network.typeCount));
+  for (int k = 0; k < network.typeCount; ++k) {
+    writer.String(network.typeNames[k]);
+    writer.Word(network.typeSpeed[k]);
   }
   writer.Flush();
 }
