@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "network/current_network.h"
 #include "network/network.h"
 #include "platform/headless/readback.h"
 #include "resources/network_edit_template.h"
 #include "support/editor_fixture.h"
 #include "support/network_compare.h"
+#include "ui/current_network.h"
 
 namespace {
 

@@ -9,17 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "network/current_network.h"
 #include "network/network.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/readback.h"
-#include "platform/main_window.h"
 #include "platform/services.h"
 #include "resources/icon.h"
 #include "resources/main_window_template.h"
 #include "support/program_state.h"
 #include "ui/app.h"
+#include "ui/current_network.h"
 #include "ui/main_window.h"
 
 #if defined(__SANITIZE_ADDRESS__)

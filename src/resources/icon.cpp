@@ -62,7 +62,7 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 
 }  // namespace
 
-extern const std::array<IconColor, 16> kIconPalette = {{
+extern const std::array<PaletteColor, 16> kIconPalette = {{
     {0x00, 0x00, 0x00},
     {0x80, 0x00, 0x00},
     {0x00, 0x80, 0x00},
@@ -84,6 +84,10 @@ extern const std::array<IconColor, 16> kIconPalette = {{
 // Built while compiling, so a malformed row stops the build.
 constexpr std::array<uint8_t, kIconSize* kIconSize> kCheckedPixels = PixelsFromArt();
 extern const std::array<uint8_t, kIconSize* kIconSize> kIconPixels = kCheckedPixels;
+
+IndexedImage ApplicationIconImage() {
+  return {kIconSize, kIconSize, kIconPalette, kIconPixels};
+}
 
 std::string IconToXpm() {
   std::string xpm = "/* XPM */\nstatic const char* linwerk[] = {\n\"32 32 16 1\",\n";

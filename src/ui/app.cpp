@@ -4,9 +4,8 @@
 #include <new>
 #include <string_view>
 
-#include "network/current_network.h"
-#include "platform/main_window.h"
 #include "resources/templates.h"
+#include "ui/current_network.h"
 #include "ui/main_window.h"
 
 namespace {

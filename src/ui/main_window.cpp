@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "network/current_network.h"
 #include "network/node_names.h"
-#include "platform/main_window.h"
 #include "platform/services.h"
 #include "resources/main_window_template.h"
 #include "resources/templates.h"
 #include "text/name_compare.h"
 #include "ui/app.h"
+#include "ui/current_network.h"
 #include "ui/network_edit.h"
 #include "ui/progress_bar.h"
 #include "ui/route_listing.h"

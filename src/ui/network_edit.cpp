@@ -5,13 +5,13 @@
 #include <memory>
 #include <utility>
 
-#include "network/current_network.h"
 #include "network/network.h"
 #include "platform/services.h"
 #include "resources/network_edit_template.h"
 #include "resources/templates.h"
 #include "ui/add_node.h"
 #include "ui/app.h"
+#include "ui/current_network.h"
 #include "ui/edit_type.h"
 #include "ui/file_commands.h"
 #include "ui/list_fillers.h"

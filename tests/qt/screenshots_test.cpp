@@ -22,8 +22,7 @@
 #include <optional>
 #include <string>
 
-#include "network/current_network.h"
-#include "platform/qt/app_icon.h"
+#include "platform/qt/qt_icon.h"
 #include "resources/add_node_template.h"
 #include "resources/edit_type_template.h"
 #include "resources/icon.h"
@@ -33,6 +32,7 @@
 #include "support/qt_test_support.h"
 #include "support/temp_dir.h"
 #include "ui/app.h"
+#include "ui/current_network.h"
 
 namespace {
 
@@ -226,7 +226,7 @@ TEST_F(ScreenshotsTest, NewcomerSessionFromStartToRoute) {
 // [SECTION] The icon that the desktop shows for the installed program.
 
 QImage ProgramIcon() {
-  return ApplicationIcon()
+  return IconFromImage(ApplicationIconImage())
       .pixmap(kIconSize, kIconSize)
       .toImage()
       .convertToFormat(QImage::Format_ARGB32);
