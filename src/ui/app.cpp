@@ -40,7 +40,7 @@ int LinwerkMain() {
 
   MessageBox(nullptr, kStartupNotice, kStartupNoticeCaption, MB_OK | MB_ICONEXCLAMATION);
   DialogBox(appInstance, kMainWindowTemplate, nullptr, mainWindowInstance);
-  // The window is gone: nothing may draw into it or own a dialog through it any more.
+  // The window is gone: nothing may name it as the main window any more.
   mainWindow = nullptr;
 
   // The editor may have replaced the first network; whichever is current goes now.
