@@ -1,8 +1,11 @@
 # The include rule of the layers, run by CTest as
-#   cmake -D COMPILER=... -D TARGETS=a|b -D DIRS_a=x|y ... -D SCRATCH=... -P layer_includes_check.cmake
+#   cmake -D COMPILER=... -D TARGETS=a|b -D DIRS_a=x|y ... -D SOURCE=... -D SCRATCH=...
+#         -P layer_includes_check.cmake
 # Each case compiles one #include with the include paths that a target compiles with (DIRS_*):
 # a header of a layer the target may not use must not be found; one it may use must be, so
-# that a refusal is the include's and not the compiler's.
+# that a refusal is the include's and not the compiler's. And every quoted include in src/ names
+# its header from the top of src/ ("platform/headless/readback.h"), since a path relative to the
+# including file ("headless/readback.h" in platform/, "../route/x.h") would pass the roots by.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -51,9 +54,36 @@ set(cases
     "linwerk|platform/qt/qt_application.h|found"
     "linwerk|<QApplication>|refused")
 
+# [SECTION] Quoted includes name their header from the top of src/
+
+file(GLOB entries RELATIVE ${SOURCE}/src ${SOURCE}/src/*)
+set(layer_folders)
+foreach(entry IN LISTS entries)
+  if(IS_DIRECTORY ${SOURCE}/src/${entry})
+    list(APPEND layer_folders ${entry})
+  endif()
+endforeach()
+list(JOIN layer_folders "|" layer_alternatives)
+file(GLOB_RECURSE code ${SOURCE}/src/*.h ${SOURCE}/src/*.cpp)
+set(failures "")
+foreach(file IN LISTS code)
+  file(STRINGS ${file} includes REGEX "^#include \"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"]*)\".*$" "\\1" header "${line}")
+    if(NOT header MATCHES "^(${layer_alternatives})/" OR header MATCHES "\\.\\.")
+      file(RELATIVE_PATH shown ${SOURCE} ${file})
+      string(APPEND failures "${shown} includes \"${header}\", not from the top of src/\n")
+    elseif(NOT EXISTS ${SOURCE}/src/${header})
+      file(RELATIVE_PATH shown ${SOURCE} ${file})
+      string(APPEND failures "${shown} includes \"${header}\", which src/ does not hold\n")
+    endif()
+  endforeach()
+endforeach()
+
+# [SECTION] Each target finds the headers of the layers it may use, and no others
+
 string(REPLACE "|" ";" targets "${TARGETS}")
 file(MAKE_DIRECTORY ${SCRATCH})
-set(failures "")
 set(checked 0)
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" fields "${case}")
