@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/network_file.h"
+
 namespace {
 
 std::string BenchFolder() {
@@ -38,7 +40,7 @@ File OpenOrDie(const std::string& path, File::Mode mode) {
 
 void SaveNetwork(const Network& network, const std::string& path) {
   File file = OpenOrDie(path, File::Mode::CreateWrite);
-  network.SaveToFile(file);
+  WriteNetwork(network, file);
 }
 
 void WriteText(const std::string& text, const std::string& path) {

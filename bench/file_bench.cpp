@@ -1,12 +1,12 @@
 // The network file and the script import against reading and writing the same bytes in one
 // block with the same File class. Files live in /tmp and stay in the page cache, so these
 // measure the program's own work, not the disk's.
-//   files/Load/<n>        open, the file constructor, close (the network's release included)
+//   files/Load/<n>        open, ReadNetwork, close (the network's release included)
 //   files/BlockRead/<n>   open, one read of the file's size into a buffer touched beforehand,
 //                         close
 //   files/BlockReadFresh/<n> the same into a fresh buffer: the page faults of new memory, which
 //                         the loaded matrices pay too, included
-//   files/Save/<n>        create, SaveToFile, close
+//   files/Save/<n>        create, WriteNetwork, close
 //   files/BlockWrite/<n>  create, one write of the file's size, close
 //   files/ChunkedRead/<n>, files/ChunkedWrite/<n>  the same bytes in blocks of 1 MiB through
 //                         one buffer that stays in the processor's cache: the least a buffered
@@ -26,6 +26,7 @@
 #include "bench_files.h"
 #include "bench_main.h"
 #include "bench_networks.h"
+#include "files/network_file.h"
 #include "files/script_import.h"
 
 namespace {
@@ -55,7 +56,7 @@ void BM_Load(benchmark::State& state, int size) {
   const std::string path = NetworkFileFor(size);
   for (auto _ : state) {
     File file = OpenOrDie(path, File::Mode::Read);
-    Network network(file);
+    Network network = ReadNetwork(file);
     benchmark::DoNotOptimize(network.nodeCount);
   }
   SetBytes(state, FileSize(path));
@@ -121,7 +122,7 @@ void BM_Save(benchmark::State& state, int size) {
   const std::string path = BenchPath("files-" + std::to_string(size) + "-saved.ntw");
   for (auto _ : state) {
     File file = OpenOrDie(path, File::Mode::CreateWrite);
-    network.SaveToFile(file);
+    WriteNetwork(network, file);
   }
   SetBytes(state, FileSize(path));
 }

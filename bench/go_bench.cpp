@@ -1,6 +1,6 @@
 // The whole "Go" at 1000 nodes in the headless backend: ShowRoute into the route planner
-// window's route list, with mainWindow set so that every progress-bar call is drawn into the
-// window's device context and recorded by the backend, and the wait cursor around it.
+// window's route list, with the window's progress bar as the search's progress sink, drawn into
+// the window's device context and recorded by the backend, and the wait cursor around it.
 //   go/PressGo/rail/1000     the route planner window (MainWindowProc) opened, the user's
 //                            click on "Go" (wait cursor, ShowRoute, time display), the window
 //                            closed; a fresh backend each time, so its records do not pile up
@@ -15,16 +15,16 @@
 
 #include "bench_main.h"
 #include "bench_networks.h"
-#include "network/current_network.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/main_window.h"
 #include "platform/services.h"
 #include "resources/main_window_template.h"
 #include "resources/templates.h"
-#include "route/route_listing.h"
 #include "route/route_search.h"
 #include "ui/app.h"
+#include "ui/current_network.h"
 #include "ui/main_window.h"
+#include "ui/progress_bar.h"
+#include "ui/route_listing.h"
 
 namespace {
 
@@ -63,17 +63,17 @@ void BM_ShowRoute(benchmark::State& state) {
   Network network = MakeNetwork(NetworkShape::Rail, kGoSize);
   const BenchQuery query = FarQuery(network);
   Dialog window(kMainWindowTemplate, IgnoreMessages, nullptr);
-  mainWindow = &window;
   size_t drawCalls = 0;
   for (auto _ : state) {
     HeadlessBackend backend;
     const ScopedBackend installed(backend);
     const Cursor previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    benchmark::DoNotOptimize(ShowRoute(network, query.fromNode, query.toNode, window, kRouteList));
+    ProgressBar bar(window);
+    benchmark::DoNotOptimize(
+        ShowRoute(network, query.fromNode, query.toNode, window, kRouteList, bar));
     SetCursor(previous);
     drawCalls = backend.drawCalls().size();
   }
-  mainWindow = nullptr;
   const int listed = SendDlgItemMessage(window, kRouteList, LB_GETCOUNT);
   if (listed <= 0) state.SkipWithError("the route list stayed empty");
   state.counters["listed"] = listed;
@@ -83,7 +83,6 @@ void BM_ShowRoute(benchmark::State& state) {
 void BM_FindRoute(benchmark::State& state) {
   Network network = MakeNetwork(NetworkShape::Rail, kGoSize);
   const BenchQuery query = FarQuery(network);
-  mainWindow = nullptr;
   std::vector<int16_t> route;
   int16_t length = 0;
   for (auto _ : state) {

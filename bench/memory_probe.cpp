@@ -17,7 +17,7 @@
 
 #include "bench_files.h"
 #include "bench_networks.h"
-#include "platform/main_window.h"
+#include "files/network_file.h"
 #include "route/route_search.h"
 
 namespace {
@@ -56,14 +56,13 @@ int main(int argc, char** argv) {
 
   auto start = std::chrono::steady_clock::now();
   File input = OpenOrDie(argv[1], File::Mode::Read);
-  Network network(input);
+  Network network = ReadNetwork(input);
   input.Close();
   const double loadSeconds = SecondsSince(start);
   const double residentLoad = StatusBytes("VmRSS") - residentStart;
   const double rssLoad = PeakResidentBytes();
 
   start = std::chrono::steady_clock::now();
-  mainWindow = nullptr;
   const BenchQuery query = FarQuery(network);
   std::vector<int16_t> route;
   int16_t length = 0;

@@ -1,6 +1,5 @@
 // The route search against its three baselines, on rail-like and dense networks:
-//   route/FindRoute      FindRoute with its trace-back, no main window (the progress bar draws
-//                        into a context that draws nothing)
+//   route/FindRoute      FindRoute with its trace-back, without a progress sink
 //   route/LiteralScan    the O(m^3) transcription that FindRoute replaces (up to 1000 nodes)
 //   route/MatrixPass     one pass over the link-time matrix, counting the links: the least any
 //                        search over this layout must do
@@ -23,11 +22,10 @@
 
 #include "bench_main.h"
 #include "bench_networks.h"
-#include "network/name_compare.h"
 #include "network/node_names.h"
-#include "platform/main_window.h"
 #include "route/route_search.h"
 #include "support/literal_route.h"
+#include "text/name_compare.h"
 
 namespace {
 
@@ -138,7 +136,6 @@ void BM_FindRoute(benchmark::State& state, NetworkShape shape, int size) {
     state.SkipWithError(("FindRoute differs from Dijkstra at " + subject.mismatch).c_str());
     return;
   }
-  mainWindow = nullptr;
   std::vector<int16_t> route;
   int16_t length = 0;
   for (auto _ : state) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "files/network_file.h"
 #include "network/network.h"
 
 namespace {
@@ -80,7 +81,7 @@ std::string SavedBytes(const Network& network) {
   {
     std::optional<File> file = File::Open(ProcPath(fd), File::Mode::CreateWrite);
     Check(file.has_value(), "cannot open the save target");
-    network.SaveToFile(*file);
+    WriteNetwork(network, *file);
   }
   const off_t size = ::lseek(fd, 0, SEEK_END);
   Check(size >= 0, "lseek failed");

@@ -19,7 +19,7 @@ File FileHolding(std::string_view bytes);
 // the bytes do not fit into the pipe's buffer.
 std::optional<File> PipeHolding(std::string_view bytes);
 
-// The bytes SaveToFile writes for `network`.
+// The bytes WriteNetwork writes for `network`.
 std::string SavedBytes(const Network& network);
 
 // The first difference between two networks (nodes, names, every cell, types, speeds), or empty.

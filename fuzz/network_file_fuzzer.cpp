@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "files/file.h"
+#include "files/network_file.h"
 #include "fuzz_input.h"
 #include "network/input_error.h"
 #include "network/network.h"
@@ -27,7 +28,7 @@ struct Reading {
 Reading Read(File& file) {
   Reading reading;
   try {
-    reading.network = std::make_unique<Network>(file);
+    reading.network = std::make_unique<Network>(ReadNetwork(file));
   } catch (const InputError& error) {
     reading.error = error;
   }
@@ -79,7 +80,7 @@ void CheckRoundTrip(const Network& loaded, const ReferenceNetwork& expected) {
   const std::string saved = SavedBytes(loaded);
   Check(saved == ReferenceBytes(expected), "saving does not give the canonical bytes");
   File again = FileHolding(saved);
-  const Network reloaded(again);
+  const Network reloaded = ReadNetwork(again);
   const std::string difference = NetworkDifference(loaded, reloaded);
   Check(difference.empty(), "loading the saved bytes changes the " + difference);
   Check(SavedBytes(reloaded) == saved, "saving the reloaded network gives other bytes");

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "network/current_network.h"
 #include "network/network.h"
 #include "platform/headless/readback.h"
 #include "resources/network_edit_template.h"
@@ -21,6 +20,7 @@
 #include "support/memory_limit.h"
 #include "support/network_compare.h"
 #include "ui/app.h"
+#include "ui/current_network.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "files/file_commands.h"
+#include "ui/file_commands.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "files/file.h"
+#include "files/network_loading.h"
 #include "support/editor_fixture.h"
 #include "support/network_compare.h"
 #include "support/network_files.h"
@@ -64,19 +65,23 @@ class FileCommandsTest : public EditorTest {
   FileCommandsTest()
       : editor_(
             kNetworkEditTemplate, [](Dialog&, const DialogMessage&) { return false; }, nullptr) {
-    mainWindow = &editor_;
-    currentNetwork = std::make_unique<Network>(TwoNodeNetwork());
+    current_ = std::make_unique<Network>(TwoNodeNetwork());
     reference_ = std::make_unique<Network>(TwoNodeNetwork());
   }
 
   void Open(const std::string& answer) {
     backend.AnswerFileDialog(answer);
-    OpenCommand();
+    // The editor's part: only a network read replaces the one it has.
+    std::unique_ptr<Network> loaded = OpenCommand(&editor_);
+    if (loaded) current_ = std::move(loaded);
   }
   void Save(const std::string& answer) {
     backend.AnswerFileDialog(answer);
-    SaveCommand();
+    SaveCommand(&editor_, network());
   }
+
+  // The network the commands work on, as the editor holds it.
+  Network& network() const { return *current_; }
 
   // The network the fixture starts with, unchanged.
   ::testing::AssertionResult NetworkKept() const { return SameNetwork(*reference_, network()); }
@@ -91,20 +96,19 @@ class FileCommandsTest : public EditorTest {
     EXPECT_EQ(box.text.substr(0, start.size()), start) << box.text;
   }
 
+  Dialog editor_;
+  std::unique_ptr<Network> current_;
   TempDir dir;
   std::unique_ptr<Network> reference_;
-
- private:
-  Dialog editor_;
 };
 
 // --- The file dialogs --------------------------------------------------------------------
 
 TEST_F(FileCommandsTest, DialogsAreSetUpAsTheCommandsNeed) {
   backend.AnswerFileDialog(std::nullopt);
-  OpenCommand();
+  EXPECT_EQ(OpenCommand(&editor_), nullptr);
   backend.AnswerFileDialog(std::nullopt);
-  SaveCommand();
+  SaveCommand(&editor_, network());
   ASSERT_EQ(backend.fileDialogs().size(), 2u);
   struct {
     Backend::FileDialogKind kind;
@@ -158,7 +162,7 @@ TEST_F(FileCommandsTest, ChosenPathsAreTakenAsChosen) {
     for (auto choose : {ChooseOpenPath, ChooseSavePath}) {
       std::string path = "initial";
       backend.AnswerFileDialog(c.answer);
-      choose(path, "Title", OpenFilter());
+      choose(&editor_, path, "Title", OpenFilter());
       EXPECT_EQ(path, c.path);
       EXPECT_EQ(backend.fileDialogs().back().initialFile, "initial");
     }
@@ -263,7 +267,7 @@ TEST_F(FileCommandsTest, SaveWritesTheNetworkFileAndLoadsBack) {
   EXPECT_EQ(ReadBytes(dir.File("net.ntw")), NetworkBytes(*reference_, dir));
   EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"net.ntw"}));
   EXPECT_TRUE(NetworkKept());
-  currentNetwork = std::make_unique<Network>();
+  current_ = std::make_unique<Network>();
   Open(dir.File("net.ntw"));
   EXPECT_TRUE(NetworkKept());
 }
@@ -365,7 +369,7 @@ TEST_F(FailedSaveTest, WriteThatFailsHalfWay) {
   WriteBytes(target, "old");
   auto big = std::make_unique<Network>();
   for (int i = 0; i < 200; ++i) big->AppendNode("Station " + std::to_string(i) + " (L)");
-  currentNetwork = std::move(big);
+  current_ = std::move(big);
   struct rlimit saved {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
   struct rlimit small = saved;

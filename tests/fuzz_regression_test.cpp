@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/file.h"
+#include "files/network_file.h"
 #include "files/script_import.h"
 #include "network/input_error.h"
 #include "network/network.h"
@@ -31,7 +32,7 @@ std::optional<InputError> Read(const fs::path& path) {
       Network network;
       ImportScript(*file, network);
     } else {
-      Network network(*file);
+      Network network = ReadNetwork(*file);
     }
   } catch (const InputError& error) {
     return error;

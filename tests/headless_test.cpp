@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/headless/readback.h"
-#include "platform/main_window.h"
 #include "platform/services.h"
 #include "support/test_dialog.h"
+#include "ui/main_window.h"
 
 using namespace test_dialog;
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "files/file.h"
+#include "files/network_file.h"
 #include "files/script_import.h"
 #include "network/network.h"
 #include "support/memory_limit.h"
@@ -102,7 +103,7 @@ TEST(LoadingMemory, LoadersRefuseWhatTheAddressSpaceLimitCannotHold) {
         if (c.script) {
           ImportScript(*file, network);
         } else {
-          network = Network(*file);
+          network = ReadNetwork(*file);
         }
       } catch (const NotEnoughMemory& error) {
         if (error.what() != c.message) return std::string("refused with ") + error.what();

@@ -10,18 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "network/current_network.h"
 #include "network/network.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/readback.h"
-#include "platform/main_window.h"
 #include "platform/services.h"
 #include "resources/main_window_template.h"
 #include "resources/network_edit_template.h"
 #include "resources/templates.h"
 #include "support/program_state.h"
 #include "ui/app.h"
+#include "ui/current_network.h"
 #include "ui/main_window.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "network/cp1252.h"
-#include "network/name_compare.h"
 #include "network/network.h"
 #include "network/node_names.h"
 #include "network/stations.h"
+#include "text/cp1252.h"
+#include "text/name_compare.h"
 
 namespace {
 

@@ -429,7 +429,7 @@ TEST_F(NetworkEditTest, NewNetworkEmptiesTheListsAndResetsTheIndexes) {
   EXPECT_EQ(network().typeCount, 0);
 }
 
-TEST_F(NetworkEditTest, FileCommandsRunWithTheEditorAsMainWindow) {
+TEST_F(NetworkEditTest, FileCommandsBelongToTheEditorAndLeaveMainWindowAlone) {
   // The route planner window the file commands must not take as owner.
   Dialog planner(
       kMainWindowTemplate, [](Dialog&, const DialogMessage&) { return false; }, nullptr);

@@ -80,7 +80,7 @@ class NetworkFileTest : public ::testing::Test {
   Network Load(const std::string& bytes) {
     auto file = File::Open(dir_.Write("in.ntw", bytes), File::Mode::Read);
     if (!file) throw std::runtime_error("cannot open the fixture");
-    return Network(*file);
+    return ReadNetwork(*file);
   }
 
   std::string Save(const Network& network) {
@@ -300,7 +300,7 @@ class PipeTest : public NetworkFileTest {
     auto in = File::Open(path, File::Mode::Read);
     if (!in) throw std::runtime_error("cannot open the pipe");
     EXPECT_EQ(in->Size(), -1);
-    return Network(*in);
+    return ReadNetwork(*in);
   }
 
   int pipes_ = 0;
@@ -357,7 +357,7 @@ TEST_F(NetworkFileTest, ReadErrorIsRefusedNotTakenForTheEnd) {
   auto file = File::Open(dir_.path().string(), File::Mode::Read);
   ASSERT_TRUE(file.has_value());
   try {
-    Network network(*file);
+    Network network = ReadNetwork(*file);
     ADD_FAILURE() << "a file that cannot be read was loaded as a network of " << network.nodeCount
                   << " nodes";
   } catch (const InputError& error) {
@@ -370,7 +370,7 @@ TEST_F(NetworkFileTest, ReadErrorIsRefusedNotTakenForTheEnd) {
 TEST_F(NetworkFileTest, WriteFailureIsReported) {
   auto file = File::Open("/dev/full", File::Mode::CreateWrite);
   if (!file) GTEST_SKIP() << "no /dev/full";
-  EXPECT_THROW(TwoNodeNetwork().SaveToFile(*file), std::runtime_error);
+  EXPECT_THROW(WriteNetwork(TwoNodeNetwork(), *file), std::runtime_error);
   EXPECT_THROW(WriteWord(*file, 1), std::runtime_error);
   EXPECT_THROW(WriteString(*file, "L"), std::runtime_error);
 }

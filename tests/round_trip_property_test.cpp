@@ -1,5 +1,5 @@
 // The round-trip property of the network file on inputs near valid files: for every byte string
-// the file constructor accepts, saving the network and loading the saved bytes gives the same
+// ReadNetwork accepts, saving the network and loading the saved bytes gives the same
 // network, and saving that again gives the same bytes. The inputs are saved random networks,
 // mutated the ways damaged files are damaged, all from fixed seeds.
 
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "files/file.h"
+#include "files/network_file.h"
 #include "network/input_error.h"
 #include "network/network.h"
 #include "support/network_compare.h"
@@ -39,7 +40,7 @@ File FileHolding(const std::string& bytes) {
 
 Network Load(const std::string& bytes) {
   File file = FileHolding(bytes);
-  return Network(file);
+  return ReadNetwork(file);
 }
 
 std::string Save(const Network& network) {
@@ -49,7 +50,7 @@ std::string Save(const Network& network) {
     std::optional<File> file =
         File::Open("/proc/self/fd/" + std::to_string(fd), File::Mode::CreateWrite);
     if (!file) throw std::runtime_error("cannot open the memory file for writing");
-    network.SaveToFile(*file);
+    WriteNetwork(network, *file);
   }
   std::string bytes(static_cast<size_t>(::lseek(fd, 0, SEEK_END)), '\0');
   const bool read =

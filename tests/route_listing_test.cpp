@@ -11,7 +11,7 @@
 #include "network/network.h"
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
-#include "route/route_listing.h"
+#include "ui/route_listing.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The route search, its trace-back and the progress bar.
-// Sections: fixtures; worked examples and faults; edge cases; the progress bar; the comparison
+// The route search, its trace-back and its progress reports.
+// Sections: fixtures; worked examples and faults; edge cases; progress; the comparison
 // with the step-by-step search on random networks.
 
 #include <gtest/gtest.h>
@@ -12,19 +12,16 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "network/name_compare.h"
 #include "network/network.h"
 #include "network/node_names.h"
-#include "platform/backend.h"
-#include "platform/device_context.h"
-#include "platform/dialog.h"
-#include "platform/main_window.h"
 #include "route/route_search.h"
 #include "support/literal_route.h"
 #include "support/network_compare.h"
 #include "support/random_network.h"
+#include "text/name_compare.h"
 
 namespace {
 
@@ -74,96 +71,10 @@ Network ZeroChangeNetwork() {
                      {{0, 1, 330}, {2, 3, 150}, {3, 4, 150}, {1, 3, 0}});
 }
 
-// Records what is drawn into a device context.
-struct DrawCall {
-  enum Kind { Select, Fill } kind;
-  StockObject object = NULL_PEN;
-  int left = 0, top = 0, right = 0, bottom = 0;
-
-  bool operator==(const DrawCall&) const = default;
-};
-
-void PrintTo(const DrawCall& call, std::ostream* out) {
-  if (call.kind == DrawCall::Select) {
-    *out << "select " << static_cast<int>(call.object);
-    return;
-  }
-  *out << "fill (" << call.left << ", " << call.top << ") to (" << call.right << ", " << call.bottom
-       << ")";
-}
-
-DrawCall Selected(StockObject object) {
-  return {DrawCall::Select, object};
-}
-DrawCall Filled(int left, int top, int right, int bottom) {
-  return {DrawCall::Fill, NULL_PEN, left, top, right, bottom};
-}
-
-class RecordingContext final : public DeviceContext {
- public:
-  explicit RecordingContext(std::vector<DrawCall>& calls, int& released)
-      : calls_(calls), released_(released) {}
-  ~RecordingContext() override { ++released_; }
-  void SelectObject(StockObject object) override { calls_.push_back(Selected(object)); }
-  void Rectangle(int left, int top, int right, int bottom) override {
-    calls_.push_back(Filled(left, top, right, bottom));
-  }
-
- private:
-  std::vector<DrawCall>& calls_;
-  int& released_;
-};
-
-// A backend whose windows have a fixed client size and record what is drawn into them.
-class DrawingBackend final : public Backend {
- public:
-  DrawingBackend(int width, int height) : client_{0, 0, width, height} {}
-
-  void RunModal(Dialog&) override {}
-  int ShowMessageBox(Dialog*, std::string_view, std::string_view, unsigned) override {
-    return IDOK;
-  }
-  void Beep(unsigned) override {}
-  void ShowCursor(CursorId) override {}
-  bool ChooseFile(FileDialogKind, OpenFileName&) override { return false; }
-  std::unique_ptr<DeviceContext> CreateDeviceContext(Dialog&) override {
-    ++contexts;
-    return std::make_unique<RecordingContext>(calls, released);
-  }
-  Rect ClientRect(Dialog&) override { return client_; }
-  void Repaint(Dialog&) override {}
-  [[noreturn]] void Fatal(std::string_view) override { std::abort(); }
-
-  std::vector<DrawCall> calls;
-  int contexts = 0;
-  int released = 0;
-
- private:
-  Rect client_;
-};
-
-bool NoProc(Dialog&, const DialogMessage&) {
-  return false;
-}
-
-constexpr DialogTemplate kWindowTemplate{"Window", "Window", 0, 0, 200, 100, kCaption, {}};
-
-// Makes a window with the given client size the main window for the lifetime of the fixture.
-class MainWindowFixture {
- public:
-  MainWindowFixture(int width, int height)
-      : backend(width, height), scoped_(backend), window_(kWindowTemplate, NoProc, nullptr) {
-    previous_ = mainWindow;
-    mainWindow = &window_;
-  }
-  ~MainWindowFixture() { mainWindow = previous_; }
-
-  DrawingBackend backend;
-
- private:
-  ScopedBackend scoped_;
-  Dialog window_;
-  Dialog* previous_ = nullptr;
+// Records the search's progress reports.
+struct Reports {
+  std::vector<std::pair<int32_t, int32_t>> calls;  // (done, total)
+  void operator()(int32_t done, int32_t total) { calls.emplace_back(done, total); }
 };
 
 // --- Worked examples and faults ------------------------------------------------------------
@@ -554,19 +465,19 @@ TEST(FindRoute, RouteThroughEveryNodeStoresAllOfThemAndTheStart) {
 TEST(FindRoute, StartOutsideTheNetworkChangesNothing) {
   for (const int16_t fromNode : {int16_t{-1}, int16_t{3}, int16_t{32767}}) {
     SCOPED_TRACE(fromNode);
-    MainWindowFixture window(300, 200);
+    Reports reports;
     Network network = MakeNetwork({"A (a)", "B (a)", "C (a)"}, {{0, 1, 5}});
     network.searchSettled = {1, 0, 1};
     network.searchDistance = {7, 8, 9};
     std::vector<int16_t> route = {42};
     int16_t routeLength = 42;
-    FindRoute(network, fromNode, 1, route, routeLength);
+    FindRoute(network, fromNode, 1, route, routeLength, reports);
     EXPECT_EQ(route, std::vector<int16_t>{42});
     EXPECT_EQ(routeLength, 42);
     EXPECT_EQ(network.nodeCount, 3);
     EXPECT_EQ(network.searchSettled, (std::vector<int16_t>{1, 0, 1}));
     EXPECT_EQ(network.searchDistance, (std::vector<int16_t>{7, 8, 9}));
-    EXPECT_TRUE(window.backend.calls.empty());
+    EXPECT_TRUE(reports.calls.empty());
   }
 }
 
@@ -617,63 +528,30 @@ TEST(FindRoute, NodeAppendedAfterASearchHasNoLinks) {
   }
 }
 
-// --- The progress bar ----------------------------------------------------------------------
+// --- Progress ----------------------------------------------------------------------------
 
-TEST(DrawProgress, DrawsTheBlackPartThenTheGreyRest) {
-  struct {
-    int32_t done, total;
-    int16_t left, top, width;
-    int x;
-  } cases[] = {
-      {1, 6, 10, 196, 280, 46},             // 280 / 6 = 46.67, truncated
-      {0, 6, 10, 196, 280, 0},              // below left: the grey part covers the whole bar
-      {5, 6, 10, 196, 280, 233},            // the last iteration ends short of the bar's end
-      {32766, 32767, 10, 0, 32767, 32766},  // the product needs 32 bits
-      {1, 6, 10, -4, -20, -3},              // no window: truncated towards zero
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.done << "/" << c.total << " of " << c.width);
-    std::vector<DrawCall> calls;
-    int released = 0;
-    RecordingContext dc(calls, released);
-    DrawProgress(dc, c.done, c.total, c.left, c.top, c.width);
-    const int bottom = c.top + 4;
-    EXPECT_EQ(calls,
-              (std::vector<DrawCall>{Selected(NULL_PEN), Selected(BLACK_BRUSH),
-                                     Filled(c.left, c.top, c.x, bottom), Selected(LTGRAY_BRUSH),
-                                     Filled(c.x, c.top, c.left + c.width + 2, bottom)}));
-  }
-}
-
-TEST(FindRoute, DrawsTheProgressBarOncePerIteration) {
+TEST(FindRoute, ReportsEveryIterationAlsoWhenNothingIsLeftToSettle) {
   // Four nodes, so six during the search: five iterations, the last ones settling nothing.
-  MainWindowFixture window(300, 200);
   Network network =
       MakeNetwork({"A (a)", "B (a)", "C (a)", "D (a)"}, {{0, 1, 10, Direction::OneWay}});
-  const Outcome outcome = Search(network, 0, 1);
+  Reports reports;
+  Outcome outcome;
+  FindRoute(network, 0, 1, outcome.route, outcome.routeLength, reports);
   EXPECT_EQ(outcome.routeLength, 2);
-  EXPECT_EQ(window.backend.contexts, 1);
-  EXPECT_EQ(window.backend.released, 1);
-
-  std::vector<DrawCall> expected;
-  for (int k = 1; k <= 5; ++k) {
-    const int x = 280 * k / 6;
-    expected.insert(expected.end(),
-                    {Selected(NULL_PEN), Selected(BLACK_BRUSH), Filled(10, 196, x, 200),
-                     Selected(LTGRAY_BRUSH), Filled(x, 196, 292, 200)});
-  }
-  EXPECT_EQ(window.backend.calls, expected);
+  EXPECT_EQ(reports.calls,
+            (std::vector<std::pair<int32_t, int32_t>>{{1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}}));
 }
 
 TEST(FindRoute, SingleNodeNetworkRunsTwoIterations) {
-  MainWindowFixture window(100, 50);
+  Reports reports;
   Network network = MakeNetwork({"Solo (a)"}, {});
   network.searchDistance[0] = 99;
-  const Outcome outcome = Search(network, 0, 0);
+  Outcome outcome;
+  FindRoute(network, 0, 0, outcome.route, outcome.routeLength, reports);
   EXPECT_EQ(TravelOrder(outcome), std::vector<int16_t>{0});
   EXPECT_EQ(network.searchSettled[0], 1);
   EXPECT_EQ(network.searchDistance[0], 0);
-  EXPECT_EQ(window.backend.calls.size(), 2u * 5u);
+  EXPECT_EQ(reports.calls, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}, {2, 3}}));
 }
 
 // --- Comparison with the step-by-step search -----------------------------------------------

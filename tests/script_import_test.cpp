@@ -13,12 +13,12 @@
 #include "files/file.h"
 #include "files/script_import.h"
 #include "network/input_error.h"
-#include "network/name_compare.h"
 #include "network/network.h"
 #include "network/node_names.h"
 #include "support/memory_limit.h"
 #include "support/network_compare.h"
 #include "support/temp_dir.h"
+#include "text/name_compare.h"
 
 // Sections: helpers, the worked example, grammar and interchange cases, section values, growth
 // beyond the old capacities, broken scripts, block-wise reading, a differential test against the

@@ -12,14 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "network/current_network.h"
-#include "network/name_compare.h"
 #include "network/network.h"
 #include "network/node_names.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/readback.h"
-#include "platform/main_window.h"
 #include "resources/add_node_template.h"
 #include "resources/edit_type_template.h"
 #include "resources/main_window_template.h"
@@ -28,7 +25,9 @@
 #include "support/program_state.h"
 #include "support/temp_dir.h"
 #include "support/user_actions.h"
+#include "text/name_compare.h"
 #include "ui/app.h"
+#include "ui/current_network.h"
 #include "ui/edit_type.h"
 #include "ui/main_window.h"
 #include "ui/network_edit.h"

@@ -13,7 +13,6 @@
 
 #include "files/file.h"
 #include "files/script_import.h"
-#include "network/name_compare.h"
 #include "resources/add_node_template.h"
 #include "resources/edit_type_template.h"
 #include "resources/main_window_template.h"
@@ -22,6 +21,7 @@
 #include "support/network_compare.h"
 #include "support/paths.h"
 #include "support/user_actions.h"
+#include "text/name_compare.h"
 #include "ui/main_window.h"
 
 namespace fs = std::filesystem;

@@ -15,13 +15,11 @@
 #include <vector>
 
 #include "build_info.h"
-#include "network/current_network.h"
 #include "network/network.h"
 #include "network/node_names.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/readback.h"
-#include "platform/main_window.h"
 #include "platform/services.h"
 #include "resources/icon.h"
 #include "resources/main_window_template.h"
@@ -29,6 +27,7 @@
 #include "support/program_state.h"
 #include "support/temp_dir.h"
 #include "ui/app.h"
+#include "ui/current_network.h"
 #include "ui/main_window.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -338,7 +337,7 @@ TEST(Icon, SvgPaintsEveryPixelOnceInItsColour) {
   EXPECT_GT(rects, kIconSize) << "not one rectangle per run";
   EXPECT_LT(rects, kIconSize * kIconSize / 2) << "runs of one colour are not joined";
   for (size_t i = 0; i < painted.size(); ++i) {
-    const IconColor& expected = kIconPalette[kIconPixels[i]];
+    const PaletteColor& expected = kIconPalette[kIconPixels[i]];
     EXPECT_EQ(painted[i], expected.red << 16 | expected.green << 8 | expected.blue)
         << "pixel " << i;
   }

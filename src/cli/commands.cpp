@@ -13,9 +13,9 @@
 #include "cli/network_output.h"
 #include "cli/text_output.h"
 #include "files/script_import.h"
-#include "network/cp1252.h"
 #include "network/network.h"
 #include "route/route_search.h"
+#include "text/cp1252.h"
 
 const char* const kUsage =
     "usage: linwerk-cli route NETWORK FROM TO [--distances]\n"
@@ -82,7 +82,7 @@ void Route(const Args& given, TextOutput& out) {
   if (distances) args.erase(option);
   RefuseOptions(args);
   ExpectCount(args, 3, "route");
-  Network network = LoadNetwork(args[0]);
+  Network network = LoadNetworkOrFail(args[0]);
   const int16_t fromNode = StationNode(network, args[1]);
   const int16_t toNode = StationNode(network, args[2]);
 
@@ -111,7 +111,7 @@ void Route(const Args& given, TextOutput& out) {
 void Dump(const Args& args, TextOutput& out) {
   RefuseOptions(args);
   ExpectCount(args, 1, "dump");
-  const Network network = LoadNetwork(args[0]);
+  const Network network = LoadNetworkOrFail(args[0]);
   out << "{\"nodes\": [";
   for (int i = 0; i < network.nodeCount; ++i) {
     out << (i == 0 ? "" : ", ") << JsonString(Cp1252ToUtf8(network.nodeNames[i]));
@@ -143,7 +143,7 @@ void Import(const Args& args, TextOutput&) {
   RefuseOptions(args);
   ExpectCount(args, 2, "import");
   // The script is read whole before anything is written.
-  const Network network = ImportScriptFile(args[0]);
+  const Network network = ImportScriptOrFail(args[0]);
   SaveNetworkFile(network, args[1]);
 }
 

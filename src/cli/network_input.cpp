@@ -7,13 +7,11 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
+#include <system_error>
 
 #include "cli/cli_failure.h"
 #include "files/file.h"
-#include "files/file_commands.h"
-#include "files/script_import.h"
-#include "network/input_error.h"
+#include "files/network_loading.h"
 
 namespace {
 
@@ -32,49 +30,46 @@ File OpenStandardInput() {
   return std::move(*file);
 }
 
-// "-" is the standard input. A pipe may be read: it waits for its writer, and says so where
-// someone watches.
-File OpenForReading(const std::string& path) {
-  if (path == kStandardInput) return OpenStandardInput();
+// A pipe may be read: it waits for its writer, and says so where someone watches.
+void TellOfPipe(const std::string& path) {
   std::error_code ignored;
   if (std::filesystem::is_fifo(path, ignored) && ::isatty(STDERR_FILENO) == 1) {
     std::fprintf(stderr, "linwerk-cli: reading from the pipe %s\n", path.c_str());
   }
-  // A folder opens like a file but reads as nothing, which would pass for an empty network.
-  if (std::filesystem::is_directory(path, ignored)) {
-    throw CliFailure(ExitStatus::BadFile, "cannot read " + path + ": it is a folder");
-  }
-  std::optional<File> file = File::Open(path, File::Mode::Read);
-  if (!file) {
-    throw CliFailure(ExitStatus::BadFile, "cannot open " + path + ": " + std::strerror(errno));
-  }
-  return std::move(*file);
 }
 
-// Runs `read` on the opened file; a refusal names the path and keeps the reader's text.
-template <typename Read>
-Network ReadFrom(const std::string& path, Read read) {
-  File file = OpenForReading(path);
+// Runs `load`; a failure names the path and keeps the reason.
+template <typename Load>
+Network LoadOrFail(const std::string& path, Load load) {
   try {
-    return read(file);
-  } catch (const InputError& error) {
-    throw CliFailure(ExitStatus::BadFile, path + ": " + error.what());
-  } catch (const std::length_error& error) {
-    throw CliFailure(ExitStatus::BadFile, path + ": " + error.what());
+    return load();
+  } catch (const LoadError& error) {
+    if (error.step() == LoadError::Step::Read) {
+      throw CliFailure(ExitStatus::BadFile, path + ": " + error.what());
+    }
+    if (error.code() == std::errc::is_a_directory) {
+      throw CliFailure(ExitStatus::BadFile, "cannot read " + path + ": it is a folder");
+    }
+    throw CliFailure(ExitStatus::BadFile, "cannot open " + path + ": " + error.what());
   }
 }
 
 }  // namespace
 
-Network ImportScriptFile(const std::string& path) {
-  return ReadFrom(path, [](File& file) {
-    Network network;
-    ImportScript(file, network);
-    return network;
-  });
+Network LoadNetworkOrFail(const std::string& path) {
+  if (path == kStandardInput) {
+    File input = OpenStandardInput();
+    return LoadOrFail(path, [&] { return ReadNetworkFrom(input, false); });
+  }
+  TellOfPipe(path);
+  return LoadOrFail(path, [&] { return LoadNetworkFile(path); });
 }
 
-Network LoadNetwork(const std::string& path) {
-  if (IsScriptPath(path)) return ImportScriptFile(path);
-  return ReadFrom(path, [](File& file) { return Network(file); });
+Network ImportScriptOrFail(const std::string& path) {
+  if (path == kStandardInput) {
+    File input = OpenStandardInput();
+    return LoadOrFail(path, [&] { return ReadNetworkFrom(input, true); });
+  }
+  TellOfPipe(path);
+  return LoadOrFail(path, [&] { return ImportScriptFile(path); });
 }

@@ -7,8 +7,8 @@
 // The network of a network file, or of a script when the path's last three characters are
 // "scr" in any case. Throws CliFailure (exit status 1) naming the path when the file cannot be
 // opened or read, or is refused; the message then carries the reader's own text. The path "-"
-// is the standard input, a network file there; pipes are read like files.
-Network LoadNetwork(const std::string& path);
+// is the standard input; pipes are read like files.
+Network LoadNetworkOrFail(const std::string& path);
 
-// The network of the script at `path`, whatever the path's ending.
-Network ImportScriptFile(const std::string& path);
+// The network of the script at `path`, whatever the path's ending; fails as LoadNetworkOrFail.
+Network ImportScriptOrFail(const std::string& path);

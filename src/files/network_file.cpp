@@ -1,5 +1,5 @@
-// The network file: the four word and string primitives, the buffered reader and writer that
-// the file constructor and SaveToFile use, and those two.
+// The network file: the four word and string primitives, the buffered reader and writer, and
+// the reading and writing of a whole network with them.
 //
 // Layout: node count; per node N link cells (time, type, two reserved words), the name, two
 // reserved words; type count; per type the name and the speed. Words are 16-bit little-endian.
@@ -304,7 +304,7 @@ void ReadTypeRecords(BlockReader& reader, Network& network) {
 }
 
 // The whole file into the empty `network`; `nodes` is the node count as soon as it is read.
-void ReadNetworkFile(File& file, int& nodes, Network& network) {
+void ReadRecords(File& file, int& nodes, Network& network) {
   BlockReader reader(file);
   const int16_t n = ReadCount(reader, "node", Network::maxNodes);
   nodes = n;
@@ -363,33 +363,35 @@ void WriteString(File& file, std::string_view text) {
   }
 }
 
-// [SECTION] File constructor and SaveToFile
+// [SECTION] Reading and writing a whole network
 
-Network::Network(File& file) {
+Network ReadNetwork(File& file) {
+  Network network;
   int nodes = 0;
   try {
-    ReadNetworkFile(file, nodes, *this);
+    ReadRecords(file, nodes, network);
   } catch (const std::bad_alloc&) {
     // The system gave less than it seemed to have, or the process may take no more.
     throw NotEnoughMemory(nodes, NetworkBytes(nodes));
   }
+  return network;
 }
 
-void Network::SaveToFile(File& file) const {
-  for (int i = 0; i < nodeCount; ++i) CheckNameForWriting(nodeNames[i]);
-  for (int k = 0; k < typeCount; ++k) CheckNameForWriting(typeNames[k]);
+void WriteNetwork(const Network& network, File& file) {
+  for (int i = 0; i < network.nodeCount; ++i) CheckNameForWriting(network.nodeNames[i]);
+  for (int k = 0; k < network.typeCount; ++k) CheckNameForWriting(network.typeNames[k]);
   BlockWriter writer(file);
-  writer.Word(static_cast<uint16_t>(nodeCount));
-  for (int i = 0; i < nodeCount; ++i) {
-    WriteCells(writer, linkTime[i], linkType[i], nodeCount);
-    writer.String(nodeNames[i]);
+  writer.Word(static_cast<uint16_t>(network.nodeCount));
+  for (int i = 0; i < network.nodeCount; ++i) {
+    WriteCells(writer, network.linkTime[i], network.linkType[i], network.nodeCount);
+    writer.String(network.nodeNames[i]);
     writer.Word(0);
     writer.Word(0);
   }
-  writer.Word(static_cast<uint16_t>(typeCount));
-  for (int k = 0; k < typeCount; ++k) {
-    writer.String(typeNames[k]);
-    writer.Word(typeSpeed[k]);
+  writer.Word(static_cast<uint16_t>(network.typeCount));
+  for (int k = 0; k < network.typeCount; ++k) {
+    writer.String(network.typeNames[k]);
+    writer.Word(network.typeSpeed[k]);
   }
   writer.Flush();
 }

@@ -4,12 +4,26 @@
 #include <string>
 #include <string_view>
 
+#include "network/network.h"
+
 class File;
+
+// Reads a network file from its current position. Throws InputError naming the problem, with
+// where() "byte N" at the item that is bad: a negative count, a node count beyond
+// Network::maxNodes or too large for the file's size, a bad string, a file that ends inside a
+// node record or a string, bytes after the last type record. Allocates only in proportion to
+// the file's size (or, for a pipe, to what has arrived). Nodes start unsettled at distance 0;
+// the first-of-station flags are not computed.
+Network ReadNetwork(File& file);
+
+// Writes `network` as a network file in large blocks; throws std::runtime_error when a write
+// fails, or before writing anything when a name is longer than 99 characters or holds a NUL.
+void WriteNetwork(const Network& network, File& file);
 
 // Words and strings of the network file: 16-bit little-endian words; a string is a length word
 // counting the characters and the NUL, then the characters and the NUL. These work straight on
-// the file, a few bytes per call; the file constructor and SaveToFile use their own buffered
-// reader and writer (network_file.cpp), which give the same bytes.
+// the file, a few bytes per call; ReadNetwork and WriteNetwork use their own buffered reader and
+// writer (network_file.cpp), which give the same bytes.
 
 // A word; 0 when the file ends before both of its bytes.
 uint16_t ReadWord(File& file);

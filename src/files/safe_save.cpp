@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "files/file.h"
+#include "files/network_file.h"
 #include "network/network.h"
 
 namespace fs = std::filesystem;
@@ -160,7 +161,7 @@ class TemporaryFile {
 void Write(const Network& network, File& file) {
   errno = 0;
   try {
-    network.SaveToFile(file);
+    WriteNetwork(network, file);
   } catch (const std::runtime_error&) {
     if (errno != 0) Fail(errno);
     throw;

@@ -4,8 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "network/name_compare.h"
 #include "network/node_names.h"
+#include "text/name_compare.h"
 
 Network::Network() = default;
 

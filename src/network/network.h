@@ -7,8 +7,6 @@
 
 #include "network/link_matrix.h"
 
-class File;
-
 // The in-memory rail network: nodes with their names, the directed link matrices (time and
 // type), the types with their speeds, the route search's working storage and the
 // first-of-station flags. A plain record: other modules read the fields directly and write only
@@ -19,14 +17,6 @@ class Network {
   static constexpr int maxNodes = 32765;
 
   Network();
-  // Reads a network file from its current position. Throws InputError naming the problem,
-  // with where() "byte N" at the item that is bad: a negative count, a node count beyond
-  // maxNodes or too large for the file's size, a bad string, a file that ends inside a node
-  // record or a string. Allocates only in proportion to the file's size (or, for a pipe, to
-  // what has arrived). Nodes start unsettled at distance 0; the flags are not computed.
-  // A network that would take more memory than the system can give, or whose allocation
-  // fails, is refused with an InputError that says so, "not enough memory for N nodes".
-  explicit Network(File& file);
 
   Network(const Network&) = delete;
   Network& operator=(const Network&) = delete;
@@ -43,10 +33,6 @@ class Network {
   // Drops the most recently appended nodes; only the route search does this, for its two
   // temporary nodes. Storage is kept, and the next AppendNode clears what the dropped node held.
   void DropLastNodes(int count);
-
-  // Writes the network file in large blocks; throws std::runtime_error when a write fails, or
-  // before writing anything when a name is longer than 99 characters or holds a NUL.
-  void SaveToFile(File& file) const;
 
   // Lowest index whose name (type) or station name (node) equals the given text, or -1.
   int16_t FindType(std::string_view name) const;

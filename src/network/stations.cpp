@@ -2,9 +2,9 @@
 
 #include <unordered_set>
 
-#include "network/name_compare.h"
 #include "network/network.h"
 #include "network/node_names.h"
+#include "text/name_compare.h"
 
 std::string FoldName(std::string_view name) {
   std::string folded(name);

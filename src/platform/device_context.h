@@ -33,8 +33,7 @@ inline void Rectangle(DeviceContext& dc, int left, int top, int right, int botto
   dc.Rectangle(left, top, right, bottom);
 }
 
-// A context for the client area of `window`; with no window (the command-line program) one
-// that draws nothing.
+// A context for the client area of `window`; with no window, one that draws nothing.
 std::unique_ptr<DeviceContext> GetDC(Dialog* window);
 void ReleaseDC(Dialog* window, std::unique_ptr<DeviceContext> dc);
 // The client rectangle of `window` (left and top 0); all zero with no window.

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <stdexcept>
 
-#include "network/name_compare.h"
+#include "text/name_compare.h"
 
 // Sections: construction and look-up; the user's actions; the program's changes.
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "network/cp1252.h"
 #include "platform/backend.h"
+#include "text/cp1252.h"
 
 // Sections: modal dialogs; message boxes and beeps; cursor and painting; fatal exit; file
 // dialogs.

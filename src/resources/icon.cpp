@@ -62,7 +62,7 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 
 }  // namespace
 
-extern const std::array<IconColor, 16> kIconPalette = {{
+extern const std::array<PaletteColor, 16> kIconPalette = {{
     {0x00, 0x00, 0x00},
     {0x80, 0x00, 0x00},
     {0x00, 0x80, 0x00},
@@ -84,6 +84,10 @@ extern const std::array<IconColor, 16> kIconPalette = {{
 // Built while compiling, so a malformed row stops the build.
 constexpr std::array<uint8_t, kIconSize* kIconSize> kCheckedPixels = PixelsFromArt();
 extern const std::array<uint8_t, kIconSize* kIconSize> kIconPixels = kCheckedPixels;
+
+IndexedImage ApplicationIconImage() {
+  return {kIconSize, kIconSize, kIconPalette, kIconPixels};
+}
 
 std::string IconToXpm() {
   std::string xpm = "/* XPM */\nstatic const char* linwerk[] = {\n\"32 32 16 1\",\n";
@@ -113,7 +117,7 @@ std::string IconToSvg() {
       const uint8_t index = kIconPixels[y * kIconSize + x];
       int end = x + 1;
       while (end < kIconSize && kIconPixels[y * kIconSize + end] == index) ++end;
-      const IconColor& colour = kIconPalette[index];
+      const PaletteColor& colour = kIconPalette[index];
       char rect[96];
       std::snprintf(rect, sizeof rect,
                     "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" fill=\"#%02X%02X%02X\"/>\n",

@@ -4,20 +4,21 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/indexed_image.h"
+
 // The application icon: 32 x 32 pixels in 16 colours, a stylised map of three rail lines
 // meeting at two interchange stations.
 
 inline constexpr int kIconSize = 32;
 
-struct IconColor {
-  uint8_t red, green, blue;
-};
-
 // The 16 colours of the standard VGA palette.
-extern const std::array<IconColor, 16> kIconPalette;
+extern const std::array<PaletteColor, 16> kIconPalette;
 
 // Palette indexes, row after row from the top, left to right.
 extern const std::array<uint8_t, kIconSize * kIconSize> kIconPixels;
+
+// The icon as the dialog layer takes it.
+IndexedImage ApplicationIconImage();
 
 // The icon as an XPM image (the C-source text form), which image libraries read directly.
 std::string IconToXpm();

@@ -1,6 +1,6 @@
 #include "resources/templates.h"
 
-#include "network/name_compare.h"
+#include "text/name_compare.h"
 
 const DialogTemplate* FindDialogTemplate(std::string_view name) {
   // Resource names are looked up without regard to case.

@@ -9,14 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "network/name_compare.h"
 #include "network/network.h"
 #include "network/node_names.h"
-#include "platform/device_context.h"
-#include "platform/main_window.h"
 #include "route/bucket_queue.h"
 #include "route/link_bits.h"
 #include "route/route_trace.h"
+#include "text/name_compare.h"
 
 namespace {
 
@@ -163,7 +161,7 @@ class TemporaryNodes {
 }  // namespace
 
 void FindRoute(Network& network, int16_t fromNode, int16_t toNode, std::vector<int16_t>& route,
-               int16_t& routeLength) {
+               int16_t& routeLength, ProgressSink progress) {
   if (fromNode < 0 || fromNode >= network.nodeCount) return;
   const int n = network.nodeCount;
   route.assign(static_cast<size_t>(n) + 2, -1);
@@ -172,30 +170,13 @@ void FindRoute(Network& network, int16_t fromNode, int16_t toNode, std::vector<i
   const int m = n + 2;
   LinkTemporaryNodes(network, n, fromNode, toNode);
 
-  std::unique_ptr<DeviceContext> dc = GetDC(mainWindow);
-  const Rect client = GetClientRect(mainWindow);
-  const auto top = static_cast<int16_t>(client.bottom - 4);
-  const auto width = static_cast<int16_t>(client.right - 20);
-
   Search search(network, n);
-  // Every iteration draws the bar, also after nothing is left to settle.
+  // Every iteration is reported, also after nothing is left to settle.
   for (int k = 1; k <= m - 1; ++k) {
     search.SettleNext();
-    DrawProgress(*dc, k, m, 10, top, width);
+    if (progress) progress(k, m);
   }
-  ReleaseDC(mainWindow, std::move(dc));
 
   TraceRouteWithPredecessors(network, static_cast<int16_t>(n), static_cast<int16_t>(n + 1),
                              search.lowestPredecessor(), route, routeLength);
-}
-
-void DrawProgress(DeviceContext& dc, int32_t done, int32_t total, int16_t left, int16_t top,
-                  int16_t width) {
-  assert(total > 0 && "progress of nothing");
-  SelectObject(dc, GetStockObject(NULL_PEN));
-  SelectObject(dc, GetStockObject(BLACK_BRUSH));
-  const int32_t x = int32_t{width} * done / total;
-  Rectangle(dc, left, top, x, top + 4);
-  SelectObject(dc, GetStockObject(LTGRAY_BRUSH));
-  Rectangle(dc, x, top, left + width + 2, top + 4);
 }

@@ -3,22 +3,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "route/progress_sink.h"
+
 class Network;
-class DeviceContext;
 
 // Quickest times from every node of fromNode's station (searchDistance, searchSettled of every
 // node), then the route to toNode's station traced back from them. `route` receives the route
 // last node first, ending with the temporary start node; it is resized to nodeCount + 2.
-// Draws the progress bar into mainWindow after every settling step. Does nothing when fromNode
-// is not a node of the network.
+// Reports (k, nodeCount + 2) to `progress` after every settling step k, also after nothing is
+// left to settle. Does nothing when fromNode is not a node of the network.
 void FindRoute(Network& network, int16_t fromNode, int16_t toNode, std::vector<int16_t>& route,
-               int16_t& routeLength);
+               int16_t& routeLength, ProgressSink progress = {});
 
 // Traces the route from endNode back to startNode over the enlarged network (the temporary
 // nodes included), using the distances of the nodes that the search settled.
 void TraceRoute(const Network& network, int16_t startNode, int16_t endNode,
                 std::vector<int16_t>& route, int16_t& routeLength);
-
-// One state of the progress bar: black from `left` to width*done/total, light grey after it.
-void DrawProgress(DeviceContext& dc, int32_t done, int32_t total, int16_t left, int16_t top,
-                  int16_t width);

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string_view>
 
-#include "network/name_compare.h"
 #include "network/network.h"
 #include "network/node_names.h"
+#include "text/name_compare.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cassert>
 #include <string>
 
-#include "network/current_network.h"
 #include "network/network.h"
 #include "platform/services.h"
 #include "resources/add_node_template.h"
+#include "ui/current_network.h"
 
 namespace {
 

@@ -7,11 +7,10 @@
 #include <utility>
 
 #include "build_info.h"
-#include "files/file_commands.h"
 #include "files/safe_save.h"
-#include "network/current_network.h"
-#include "platform/main_window.h"
 #include "resources/templates.h"
+#include "ui/current_network.h"
+#include "ui/file_commands.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -38,7 +37,7 @@ std::string StartupNotice() {
 // A file named on the command line is loaded as "Load network" loads it, with its messages;
 // the stations are marked as when the editor closes, so that the window lists them.
 void OpenFromOutside(const std::string& path) {
-  auto network = ReadNetworkFile(path);
+  auto network = ReadNetworkFile(nullptr, path);
   if (!network) return;
   network->MarkFirstOfStation();
   currentNetwork = std::move(network);
@@ -62,7 +61,7 @@ int LinwerkMain(const std::string& fileToOpen) {
   MessageBox(nullptr, StartupNotice(), kStartupNoticeCaption, MB_OK | MB_ICONEXCLAMATION);
   if (!fileToOpen.empty()) OpenFromOutside(fileToOpen);
   DialogBox(appInstance, kMainWindowTemplate, nullptr, mainWindowInstance);
-  // The window is gone: nothing may draw into it or own a dialog through it any more.
+  // The window is gone: nothing may name it as the main window any more.
   mainWindow = nullptr;
 
   // The editor may have replaced the first network; whichever is current goes now.

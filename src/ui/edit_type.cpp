@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
-#include "network/current_network.h"
 #include "network/network.h"
 #include "platform/services.h"
 #include "resources/edit_type_template.h"
+#include "ui/current_network.h"
 #include "ui/list_fillers.h"
 
 namespace {

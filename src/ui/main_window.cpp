@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "network/current_network.h"
-#include "network/name_compare.h"
 #include "network/node_names.h"
-#include "platform/main_window.h"
 #include "platform/services.h"
 #include "resources/main_window_template.h"
 #include "resources/templates.h"
-#include "route/route_listing.h"
+#include "text/name_compare.h"
 #include "ui/app.h"
+#include "ui/current_network.h"
 #include "ui/network_edit.h"
+#include "ui/progress_bar.h"
+#include "ui/route_listing.h"
 
 // Sections: time display, station lists, commands, the procedure.
 
@@ -80,10 +80,16 @@ void EditNetworkCommand(Dialog& dialog) {
   ShowRouteTime(dialog, network, routeEnd);
 }
 
+// Lists the route with the progress bar drawn into the window while the search runs.
+int16_t ListRoute(Dialog& dialog) {
+  ProgressBar progressBar(dialog);
+  return ShowRoute(*currentNetwork, fromNode, toNode, dialog, kRouteList, progressBar);
+}
+
 void GoCommand(Dialog& dialog) {
   if (fromNode < 0 || toNode < 0) return;
   const Cursor previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  routeEnd = ShowRoute(*currentNetwork, fromNode, toNode, dialog, kRouteList);
+  routeEnd = ListRoute(dialog);
   ShowRouteTime(dialog, *currentNetwork, routeEnd);
   SetCursor(previous);
 }

@@ -4,7 +4,11 @@
 
 #include "platform/messages.h"
 
+class Dialog;
 class Network;
+
+// The route planner window while it is open, null before and after: the program's main window.
+inline Dialog* mainWindow = nullptr;
 
 // The route planner's remembered stations: the first node of the start and the destination
 // station chosen last, or -1 when a chosen name matched no node. They outlive every dialog and

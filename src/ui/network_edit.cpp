@@ -3,17 +3,17 @@
 #include <cassert>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
-#include "files/file_commands.h"
-#include "network/current_network.h"
 #include "network/network.h"
-#include "platform/main_window.h"
 #include "platform/services.h"
 #include "resources/network_edit_template.h"
 #include "resources/templates.h"
 #include "ui/add_node.h"
 #include "ui/app.h"
+#include "ui/current_network.h"
 #include "ui/edit_type.h"
+#include "ui/file_commands.h"
 #include "ui/list_fillers.h"
 
 // Sections: the edited link / ShowLink / the commands / the procedure.
@@ -75,18 +75,6 @@ void FillAllLists(Dialog& dialog) {
   FillNodeCombo(dialog, kNodeCombo, network);
   FillNodeList(dialog, kPartnerList, network);
   FillTypeCombo(dialog, kTypeCombo, network);
-}
-
-// Points mainWindow at the editor for the duration of a file command, so its file dialog and
-// messages belong to the editor, and puts the previous window back afterwards.
-template <typename Command>
-void RunFileCommand(Dialog& dialog, Command command) {
-  struct Restore {
-    Dialog* previous;
-    ~Restore() { mainWindow = previous; }
-  } restore{mainWindow};
-  mainWindow = &dialog;
-  command();
 }
 
 // --- The commands --------------------------------------------------------------------------
@@ -157,10 +145,16 @@ void NewNetwork(Dialog& dialog) {
   FillAllLists(dialog);
 }
 
+// The file dialogs and messages belong to the editor.
 void LoadNetwork(Dialog& dialog) {
-  RunFileCommand(dialog, OpenCommand);
-  // The current network may be another object now, or the same one: take it afresh.
+  std::unique_ptr<Network> loaded = OpenCommand(&dialog);
+  // Only a complete network replaces the current one.
+  if (loaded) currentNetwork = std::move(loaded);
   FillAllLists(dialog);
+}
+
+void SaveNetwork(Dialog& dialog) {
+  SaveCommand(&dialog, Current());
 }
 
 void Close(Dialog& dialog) {
@@ -201,7 +195,7 @@ bool Command(Dialog& dialog, const DialogMessage& message) {
       NewNetwork(dialog);
       return true;
     case kSaveNetworkButton:
-      RunFileCommand(dialog, SaveCommand);
+      SaveNetwork(dialog);
       return true;
     case kLoadNetworkButton:
       LoadNetwork(dialog);

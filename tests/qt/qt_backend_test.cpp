@@ -25,9 +25,9 @@
 
 #include "platform/device_context.h"
 #include "platform/services.h"
-#include "route/route_search.h"
 #include "support/qt_test_support.h"
 #include "support/temp_dir.h"
+#include "ui/progress_bar.h"
 
 // The dialog rules behind real widgets: a small dialog with every kind of control, driven with
 // real mouse and key events while its modal loop runs.

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "network/current_network.h"
 #include "network/network.h"
 #include "resources/add_node_template.h"
 #include "resources/edit_type_template.h"
@@ -27,6 +26,7 @@
 #include "support/network_compare.h"
 #include "support/paths.h"
 #include "support/session_support.h"
+#include "ui/current_network.h"
 #include "ui/network_edit.h"
 
 namespace fs = std::filesystem;

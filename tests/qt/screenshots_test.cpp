@@ -23,8 +23,7 @@
 #include <optional>
 #include <string>
 
-#include "network/current_network.h"
-#include "platform/qt/app_icon.h"
+#include "platform/qt/qt_icon.h"
 #include "resources/add_node_template.h"
 #include "resources/edit_type_template.h"
 #include "resources/icon.h"
@@ -34,6 +33,7 @@
 #include "support/qt_test_support.h"
 #include "support/temp_dir.h"
 #include "ui/app.h"
+#include "ui/current_network.h"
 
 namespace {
 
@@ -241,7 +241,7 @@ TEST(InstalledIconTest, DesktopIconsAreTheProgramIconAtEverySize) {
   const PictureFolder folder;
   for (const int size : kDesktopIconSizes) {
     SCOPED_TRACE(size);
-    const QImage icon = ApplicationIconImage(size);
+    const QImage icon = IconPicture(ApplicationIconImage(), size);
     ASSERT_EQ(icon.size(), QSize(size, size));
     if (MakingIcons()) {
       const std::string name = "linwerk-" + std::to_string(size) + ".png";
@@ -258,9 +258,9 @@ TEST(InstalledIconTest, DesktopIconsAreTheProgramIconAtEverySize) {
 }
 
 TEST(InstalledIconTest, LargerSizesKeepEveryPixelSharp) {
-  const QImage small = ApplicationIconImage(kIconSize);
+  const QImage small = IconPicture(ApplicationIconImage(), kIconSize);
   for (const int size : {64, 128, 256}) {
-    const QImage large = ApplicationIconImage(size);
+    const QImage large = IconPicture(ApplicationIconImage(), size);
     const int scale = size / kIconSize;
     for (int y = 0; y < size; y += 7) {
       for (int x = 0; x < size; x += 5) {

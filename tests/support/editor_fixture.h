@@ -11,18 +11,18 @@
 #include <memory>
 #include <string>
 
-#include "network/current_network.h"
 #include "network/network.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/readback.h"
-#include "platform/main_window.h"
 #include "platform/services.h"
 #include "resources/templates.h"
 #include "support/program_state.h"
 #include "support/temp_dir.h"
 #include "ui/app.h"
+#include "ui/current_network.h"
 #include "ui/edit_type.h"
+#include "ui/main_window.h"
 #include "ui/network_edit.h"
 
 // A network of the given node names and types (speed 100 each), without links.

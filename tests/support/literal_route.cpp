@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "network/name_compare.h"
 #include "network/network.h"
 #include "network/node_names.h"
+#include "text/name_compare.h"
 
 namespace {
 

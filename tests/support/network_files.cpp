@@ -4,13 +4,14 @@
 #include <stdexcept>
 
 #include "files/file.h"
+#include "files/network_file.h"
 
 using namespace std::string_literals;
 
 void WriteNetworkFile(const Network& network, const std::string& path) {
   std::optional<File> file = File::Open(path, File::Mode::CreateWrite);
   if (!file) throw std::runtime_error("cannot create the test fixture " + path);
-  network.SaveToFile(*file);
+  WriteNetwork(network, *file);
   if (!file->Close()) throw std::runtime_error("cannot write the test fixture " + path);
 }
 

@@ -2,9 +2,8 @@
 
 #include <memory>
 
-#include "network/current_network.h"
 #include "network/network.h"
-#include "platform/main_window.h"
+#include "ui/current_network.h"
 #include "ui/edit_type.h"
 #include "ui/main_window.h"
 #include "ui/network_edit.h"

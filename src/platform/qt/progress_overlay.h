@@ -10,7 +10,7 @@
 
 #include "platform/device_context.h"
 
-// What the program draws into a dialog outside a paint (the route search's progress bar).
+// What the program draws into a dialog outside a paint (the route planner's progress bar).
 // Qt draws only when it paints, so the overlay, a transparent widget over the whole client
 // area, keeps every rectangle drawn and paints them over the controls. The drawing stays until
 // the window system has the window drawn afresh (shown, uncovered, resized): its WM_PAINT calls

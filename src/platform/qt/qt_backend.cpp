@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "network/cp1252.h"
 #include "platform/qt/progress_overlay.h"
 #include "platform/qt/qt_dialog_units.h"
 #include "platform/qt/qt_dialog_window.h"
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_text.h"
+#include "text/cp1252.h"
 
 // Sections: modal dialogs; message boxes, beep and cursor; file dialogs; drawing; fatal exit.
 

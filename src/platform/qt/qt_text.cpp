@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "network/cp1252.h"
+#include "text/cp1252.h"
 
 QString ToQString(std::string_view cp1252) {
   const std::string utf8 = Cp1252ToUtf8(cp1252);

@@ -15,12 +15,11 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "network/current_network.h"
 #include "network/network.h"
-#include "platform/main_window.h"
 #include "resources/templates.h"
 #include "support/program_state.h"
 #include "ui/app.h"
+#include "ui/current_network.h"
 #include "ui/edit_type.h"
 #include "ui/main_window.h"
 #include "ui/network_edit.h"

@@ -1,4 +1,4 @@
-#include "network/name_compare.h"
+#include "text/name_compare.h"
 
 #include <algorithm>
 

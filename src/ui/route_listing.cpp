@@ -1,4 +1,4 @@
-#include "route/route_listing.h"
+#include "ui/route_listing.h"
 
 #include <cstdint>
 #include <vector>
@@ -7,14 +7,15 @@
 #include "platform/services.h"
 #include "route/route_search.h"
 
-int16_t ShowRoute(Network& network, int16_t fromNode, int16_t toNode, Dialog& dialog, int listId) {
+int16_t ShowRoute(Network& network, int16_t fromNode, int16_t toNode, Dialog& dialog, int listId,
+                  ProgressSink progress) {
   SendDlgItemMessage(dialog, listId, LB_RESETCONTENT);
   if (fromNode < 0 || fromNode >= network.nodeCount) return -1;
   if (toNode < 0 || toNode >= network.nodeCount) return -1;
 
   std::vector<int16_t> route;
   int16_t routeLength = 0;
-  FindRoute(network, fromNode, toNode, route, routeLength);
+  FindRoute(network, fromNode, toNode, route, routeLength, progress);
   if (routeLength == 0) return -1;
 
   // The route is stored last node first; the list shows it in travel order.

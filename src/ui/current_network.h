@@ -5,5 +5,5 @@
 #include "network/network.h"
 
 // The one network the program works on. Start-up creates it; only the network editor's
-// "New network" and the Open command replace it.
+// "New network" and "Load network" replace it.
 inline std::unique_ptr<Network> currentNetwork;

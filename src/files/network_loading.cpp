@@ -1,0 +1,78 @@
+#include "files/network_loading.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+#include "files/file.h"
+#include "files/network_file.h"
+#include "files/script_import.h"
+#include "network/input_error.h"
+#include "text/name_compare.h"
+
+namespace {
+
+File OpenForReading(const std::string& path, Opening opening) {
+  std::error_code ignored;
+  // A folder opens like a file but reads as nothing, which would pass for an empty network.
+  if (std::filesystem::is_directory(path, ignored)) {
+    throw LoadError(std::make_error_code(std::errc::is_a_directory));
+  }
+  const bool regularOnly = opening == Opening::RegularOnly;
+  std::optional<File> file =
+      File::Open(path, regularOnly ? File::Mode::ReadWithoutWaiting : File::Mode::Read);
+  if (!file) throw LoadError(std::error_code(errno, std::generic_category()));
+  if (regularOnly) {
+    if (const std::string reason = NotRegularReason(*file); !reason.empty()) {
+      throw LoadError(reason, LoadError::Step::Open);
+    }
+  }
+  return std::move(*file);
+}
+
+// Runs `read` on the file; a refusal keeps the reader's text with its position.
+template <typename Read>
+Network ReadOrRefuse(File& file, Read read) {
+  try {
+    return read(file);
+  } catch (const InputError& error) {
+    throw LoadError(error.what());
+  } catch (const std::length_error& error) {
+    // More nodes or types than a network can hold.
+    throw LoadError(error.what());
+  }
+}
+
+Network ReadScript(File& file) {
+  Network network;
+  ImportScript(file, network);
+  return network;
+}
+
+}  // namespace
+
+LoadError::LoadError(std::error_code code)
+    : std::runtime_error(code.message()), step_(Step::Open), code_(code) {}
+
+LoadError::LoadError(const std::string& reason, Step step)
+    : std::runtime_error(reason), step_(step) {}
+
+bool IsScriptPath(std::string_view path) {
+  return path.size() >= 3 && NamesEqual(path.substr(path.size() - 3), "scr");
+}
+
+Network ReadNetworkFrom(File& file, bool script) {
+  if (script) return ReadOrRefuse(file, ReadScript);
+  return ReadOrRefuse(file, [](File& opened) { return ReadNetwork(opened); });
+}
+
+Network ImportScriptFile(const std::string& path, Opening opening) {
+  File file = OpenForReading(path, opening);
+  return ReadNetworkFrom(file, true);
+}
+
+Network LoadNetworkFile(const std::string& path, Opening opening) {
+  File file = OpenForReading(path, opening);
+  return ReadNetworkFrom(file, IsScriptPath(path));
+}

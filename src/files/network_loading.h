@@ -1,0 +1,49 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "network/network.h"
+
+// Loading a network by path: a network file, or a script, told apart by the path's ending.
+
+// Why a network could not be loaded. Open: the file could not be opened (code() holds the
+// system's reason; a folder is EISDIR). Read: the file was opened, and the reader refused what
+// it holds or could not read it; what() is the reader's text with its position ("byte 46: the
+// file ends inside the name of node 1", "line 3: ...").
+class LoadError : public std::runtime_error {
+ public:
+  enum class Step { Open, Read };
+
+  explicit LoadError(std::error_code code);
+  explicit LoadError(const std::string& reason, Step step = Step::Read);
+
+  Step step() const { return step_; }
+  std::error_code code() const { return code_; }
+
+ private:
+  Step step_;
+  std::error_code code_;
+};
+
+// Whether a path names a script: its last three characters are "scr" in any case.
+bool IsScriptPath(std::string_view path);
+
+// What may be opened. AnyFile reads pipes and devices as files (a pipe waits for its writer);
+// RegularOnly refuses anything but a regular file at once (step Open), so that a window never
+// waits on a pipe that nobody writes to.
+enum class Opening { AnyFile, RegularOnly };
+
+// The network of the script at `path` when IsScriptPath(path), else of the network file there.
+// The path is used as given (no case change). Throws LoadError.
+Network LoadNetworkFile(const std::string& path, Opening opening = Opening::AnyFile);
+
+// The network of the script at `path`, whatever the path's ending. Throws LoadError.
+Network ImportScriptFile(const std::string& path, Opening opening = Opening::AnyFile);
+
+class File;
+// The network of a script (`script`) or a network file read from an opened file, such as the
+// standard input. Throws LoadError (step Read).
+Network ReadNetworkFrom(File& file, bool script);

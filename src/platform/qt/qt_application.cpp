@@ -1,0 +1,24 @@
+#include "platform/qt/qt_application.h"
+
+#include <QApplication>
+
+#include "platform/backend.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_icon.h"
+
+struct QtApplication::Parts {
+  Parts(int& argc, char** argv) : application(argc, argv), installed(backend) {}
+
+  QApplication application;
+  QtBackend backend;
+  ScopedBackend installed;
+};
+
+QtApplication::QtApplication(int& argc, char** argv, const IndexedImage& icon)
+    : parts_(std::make_unique<Parts>(argc, argv)) {
+  // Closing the start-up notice, the program's first window, must not end the application.
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(IconFromImage(icon));
+}
+
+QtApplication::~QtApplication() = default;
