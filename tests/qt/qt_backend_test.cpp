@@ -227,7 +227,7 @@ TEST_F(QtDialogTest, WidgetsShowTheTemplateAndTheProgramsWrites) {
 }
 
 TEST_F(QtDialogTest, StaticTextALittleTooWideIsShownWhole) {
-  WhenDialogOpens([this](QDialog* window) {
+  WhenDialogOpens([](QDialog* window) {
     ClosesOnExit guard(window);
     auto* label = FindControl<QLabel>(window, kLeft);
     EXPECT_EQ(label->font(), window->font());  // "Left" fits as it is
@@ -591,7 +591,7 @@ TEST_F(QtDialogTest, OwnerIsDisabledWhileItsChildRuns) {
 // --- The progress bar ----------------------------------------------------------------------
 
 TEST_F(QtDialogTest, ProgressBarStaysUntilTheWindowIsDrawnAfresh) {
-  WhenDialogOpens([this](QDialog* window) {
+  WhenDialogOpens([](QDialog* window) {
     ClosesOnExit guard(window);
     Dialog* dialog = script.dialog;
     const Rect client = GetClientRect(dialog);
