@@ -511,29 +511,41 @@ TEST_F(QtDialogTest, DisabledControlsTakeNoInputAndSendNothing) {
 
 // --- Keys and closing ----------------------------------------------------------------------
 
-TEST_F(QtDialogTest, EscapeClosesNothingAndEnterSendsTheDefaultButton) {
+// Enter presses the focused push button, the default one from any other control.
+TEST_F(QtDialogTest, EscapeClosesNothingAndEnterPressesTheFocusedOrTheDefaultButton) {
   script.onInit = FillNames;
-  for (int focus : {kEdit, kList, kCombo, kCheck, kCancel}) {
-    SCOPED_TRACE(focus);
+  const struct {
+    int focus;
+    int pressed;
+  } cases[] = {
+      {kEdit, kOk}, {kList, kOk}, {kCombo, kOk}, {kCheck, kOk}, {kCancel, kCancel}, {kOk, kOk},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus);
     script.received.clear();
-    WhenDialogOpens([focus](QDialog* window) {
+    WhenDialogOpens([&c](QDialog* window) {
       ClosesOnExit guard(window);
-      QWidget* widget = FindControl(window, focus);
+      QWidget* widget = FindControl(window, c.focus);
       widget->setFocus();
+      ASSERT_EQ(script.dialog->focus()->id(), c.focus);
+      // The button Enter presses shows as the default.
+      EXPECT_TRUE(FindControl<QPushButton>(window, c.pressed)->isDefault());
       QTest::keyClick(widget, Qt::Key_Escape);
       EXPECT_TRUE(window->isVisible());
       QTest::keyClick(widget, Qt::Key_Return);
     });
-    EXPECT_EQ(Run(), kOk);
+    EXPECT_EQ(Run(), c.pressed);
     using Commands = std::vector<std::pair<int, Notification>>;
-    EXPECT_EQ(script.Commands(), (Commands{{IDCANCEL, BN_CLICKED}, {kOk, BN_CLICKED}}));
+    EXPECT_EQ(script.Commands(), (Commands{{IDCANCEL, BN_CLICKED}, {c.pressed, BN_CLICKED}}));
   }
 }
 
 TEST_F(QtDialogTest, EnterWithoutDefaultButtonSendsOk) {
   WhenDialogOpens([](QDialog* window) {
     ClosesOnExit guard(window);
-    QTest::keyClick(FindControl(window, kEdit), Qt::Key_Enter);
+    QWidget* edit = FindControl(window, kEdit);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Enter);
     EXPECT_TRUE(window->isVisible());
     Click(window, kOk);
   });

@@ -1,8 +1,10 @@
 #include "platform/qt/qt_dialog_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 #include <cassert>
@@ -56,10 +58,12 @@ QtDialogWindow::QtDialogWindow(Dialog& dialog, QWidget* owner)
     controls_.push_back(CreateControlWidget(dialog, control, units, this));
   }
   overlay_ = new ProgressOverlay(this);
-  FocusFirstTabStop();
 
   dialog_.SetView(this);
   dialog_.SetFits(&FitsInWidget, this);
+  connect(qApp, &QApplication::focusChanged, this,
+          [this](QWidget*, QWidget* now) { ReportFocus(now); });
+  ShowFocus();
 }
 
 QtDialogWindow::~QtDialogWindow() {
@@ -67,10 +71,14 @@ QtDialogWindow::~QtDialogWindow() {
   dialog_.SetFits(nullptr, nullptr);
 }
 
-bool QtDialogWindow::Fits(const ControlState& control, std::string_view text) const {
+ControlWidget* QtDialogWindow::WidgetOf(const ControlState& control) const {
   const auto index = static_cast<size_t>(&control - dialog_.controls().data());
   assert(index < controls_.size() && "the control belongs to this dialog");
-  return controls_[index]->Fits(text);
+  return controls_[index];
+}
+
+bool QtDialogWindow::Fits(const ControlState& control, std::string_view text) const {
+  return WidgetOf(control)->Fits(text);
 }
 
 void QtDialogWindow::Run() {
@@ -78,13 +86,21 @@ void QtDialogWindow::Run() {
 }
 
 void QtDialogWindow::ControlChanged(const ControlState& control) {
-  const auto index = static_cast<size_t>(&control - dialog_.controls().data());
-  assert(index < controls_.size() && "the control belongs to this dialog");
-  controls_[index]->Show(control);
+  WidgetOf(control)->Show(control);
 }
 
+// Disabling the window takes Qt's focus away; the Dialog kept its own, which comes back. The
+// window enabled again after the window it owned has closed is the one the user goes on in, as
+// the dialog manager activates the owner of a dialog that ends.
 void QtDialogWindow::EnabledChanged(bool enabled) {
   setEnabled(enabled);
+  if (!enabled) return;
+  ShowFocus();
+  if (isVisible()) activateWindow();
+}
+
+void QtDialogWindow::FocusChanged(const ControlState*) {
+  ShowFocus();
 }
 
 void QtDialogWindow::Ended() {
@@ -127,13 +143,30 @@ bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void QtDialogWindow::FocusFirstTabStop() {
-  for (size_t i = 0; i < controls_.size(); ++i) {
-    const ControlState& control = dialog_.controls()[i];
-    QWidget* widget = controls_[i]->widget();
-    if (control.Has(kTabStop) && control.enabled && widget->focusPolicy() != Qt::NoFocus) {
-      widget->setFocus(Qt::OtherFocusReason);
-      return;
+// Qt's focus, and the default look of the button Enter presses, follow the Dialog's focus. A
+// window that is not active yet gives the focus to that widget when it becomes active.
+void QtDialogWindow::ShowFocus() {
+  const ControlState* enterButton = dialog_.EnterButton();
+  for (const ControlState& control : dialog_.controls()) {
+    if (auto* button = qobject_cast<QPushButton*>(WidgetOf(control)->widget())) {
+      button->setDefault(&control == enterButton);
     }
+  }
+  const ControlState* focused = dialog_.focus();
+  if (focused == nullptr) return;
+  QWidget* widget = WidgetOf(*focused)->widget();
+  if (focusWidget() != widget || !widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
+}
+
+// The user moved Qt's focus onto one of this window's controls (a click, Tab).
+void QtDialogWindow::ReportFocus(QWidget* now) {
+  if (now == nullptr || now->window() != this || !dialog_.enabled()) return;
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i]->widget() != now) continue;
+    const int id = dialog_.controls()[i].id();
+    DeliverUserAction([this, id] { dialog_.UserFocus(id); });
+    // A control Qt focused but the Dialog does not take (none here) gets the Dialog's back.
+    if (dialog_.focus() != &dialog_.controls()[i]) ShowFocus();
+    return;
   }
 }
