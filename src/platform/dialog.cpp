@@ -50,6 +50,17 @@ bool NotifiesSelection(const ControlState& control) {
 
 }  // namespace
 
+std::string AccessibleName(const ControlState& control) {
+  if (!control.source->name.empty()) return std::string(control.source->name);
+  std::string name;
+  const std::string& text = control.text;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    name += text[i];
+  }
+  return name;
+}
+
 // --- Construction and look-up --------------------------------------------------------------
 
 Dialog::Dialog(const DialogTemplate& dialogTemplate, DialogProc procedure, Dialog* owner)

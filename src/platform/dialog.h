@@ -23,6 +23,10 @@ struct ControlState {
   bool Has(ControlStyle style) const { return (source->styles & style) != 0; }
 };
 
+// The name assistive technology gives the control: the template's name for it, else its text
+// without the '&' that marks a mnemonic ("&&" stands for one '&').
+std::string AccessibleName(const ControlState& control);
+
 // What a backend implements to mirror the program's changes on screen.
 class DialogView {
  public:

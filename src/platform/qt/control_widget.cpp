@@ -424,6 +424,9 @@ ControlWidget* CreateControlWidget(Dialog& dialog, const ControlState& control,
   assert(made != nullptr && "every control kind has a widget");
   QWidget* widget = made->widget();
   made->Place(units.Layout(*control.source));
+  // Controls without a text of their own are named after the label beside them; the others
+  // are named by their text, as Qt does by itself (and as AccessibleName does).
+  if (!control.source->name.empty()) widget->setAccessibleName(ToQString(control.source->name));
   // Panels lie behind the controls drawn on them, whatever their place in the template.
   if (control.kind() == ControlKind::FrameRect || control.kind() == ControlKind::GroupBox) {
     widget->setFocusPolicy(Qt::NoFocus);
