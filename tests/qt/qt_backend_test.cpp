@@ -641,13 +641,21 @@ TEST_F(QtDialogTest, ProgressBarStaysUntilTheWindowIsDrawnAfresh) {
     QCoreApplication::processEvents();
     EXPECT_EQ(ScreenImage(window).pixelColor(10, height - 1), black);
 
-    // The window system asking for the window afresh is the dialog's WM_PAINT, which
-    // erases it.
-    const size_t paintsBefore = script.Count(WM_PAINT);
+    // Found by a user: any repaint of the window wiped the bar, also when nothing covered
+    // it. Coming on screen was the window's one WM_PAINT; repainting it whole, or the window
+    // system exposing it while it stays on screen, loses nothing and is none.
+    EXPECT_EQ(script.Count(WM_PAINT), 1u);
+    window->repaint();
     QExposeEvent expose(QRegion(window->rect()));
     QCoreApplication::sendEvent(window->windowHandle(), &expose);
     QCoreApplication::processEvents();
-    EXPECT_EQ(script.Count(WM_PAINT), paintsBefore + 1);
+    EXPECT_EQ(script.Count(WM_PAINT), 1u);
+    EXPECT_EQ(ScreenImage(window).pixelColor(10, height - 1), black);
+
+    // Painting the window afresh, as its WM_PAINT does, erases it.
+    BeginPaint(*dialog);
+    EndPaint(*dialog);
+    QCoreApplication::processEvents();
     EXPECT_EQ(ScreenImage(window).pixelColor(10, height - 1), background);
     Click(window, kOk);
   });

@@ -135,10 +135,15 @@ void QtDialogWindow::showEvent(QShowEvent* event) {
   }
 }
 
-// The window system asks for the window to be drawn afresh: that is the dialog's WM_PAINT.
+// The window comes on screen, first or again after it was off it (hidden, minimized): its
+// contents are drawn afresh, which is the dialog's WM_PAINT. Exposures of a window that stayed
+// on screen lose nothing (Qt keeps what the window shows and repaints from it), so they are
+// no WM_PAINT and leave what was drawn outside a paint, the progress bar, where it is.
 bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
-    DeliverUserAction([this] { dialog_.Paint(); });
+  if (event->type() == QEvent::Expose && watched == windowHandle()) {
+    const bool exposed = windowHandle()->isExposed();
+    if (exposed && !onScreen_) DeliverUserAction([this] { dialog_.Paint(); });
+    onScreen_ = exposed;
   }
   return QDialog::eventFilter(watched, event);
 }
