@@ -2,10 +2,16 @@
 // hold five digits, the buttons each frame offers, where dialogs and boxes open.
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTest>
+#include <QTreeView>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -72,6 +78,100 @@ TEST_F(QtWindowsTest, FiveDigitTimeShowsWholeApartFromItsLabel) {
     EXPECT_GE(timeStart, time->x());
     EXPECT_LT(labelEnd, timeStart) << "the number touches its label";
   });
+}
+
+// --- Where Qt's dialogs open ------------------------------------------------------------------
+
+constexpr int kOpensBox = kEditNetworkButton;
+constexpr int kOpensFiles = kGoButton;
+
+bool OpensQtDialogs(Dialog& dialog, const DialogMessage& message) {
+  if (message.message == WM_INITDIALOG) opened = &dialog;
+  if (message.message != WM_COMMAND) return true;
+  if (message.id == kOpensBox) MessageBox(&dialog, "The network was saved.", "Linwerk", MB_OK);
+  if (message.id == kOpensFiles) {
+    OpenFileName request;
+    request.owner = &dialog;
+    request.title = "Open Network";
+    request.filters = {{"Network files(*.NTW)", "*.NTW"}};
+    GetOpenFileName(request);
+  }
+  return true;
+}
+
+// The horizontal and vertical distance between the middles of `a` and `b`.
+QPoint Offset(const QRect& a, const QRect& b) {
+  return a.center() - b.center();
+}
+
+// Found by a user: file dialogs and message boxes opened at the top left of the screen.
+TEST_F(QtWindowsTest, MessageBoxesAndFileDialogsOpenCentredOnTheirOwner) {
+  for (int opener : {kOpensBox, kOpensFiles}) {
+    SCOPED_TRACE(opener);
+    WhenDialogOpens([opener](QDialog* owner) {
+      ClosesOnExit guard(owner);
+      owner->move(100, 100);  // room on every side
+      WhenDialogOpens([owner](QDialog* shown) {
+        ClosesOnExit shownGuard(shown);
+        const QRect screen = shown->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(shown->frameGeometry())) << "off the screen";
+        const QPoint offset = Offset(shown->frameGeometry(), owner->frameGeometry());
+        EXPECT_LE(std::abs(offset.x()), 1);
+        EXPECT_LE(std::abs(offset.y()), 1);
+        QTest::keyClick(shown, Qt::Key_Escape);
+      });
+      QTest::mouseClick(FindControl(owner, opener), Qt::LeftButton);
+      EndDialog(*opened, 0);
+    });
+    DialogBox({}, kMainWindowTemplate, nullptr, OpensQtDialogs);
+  }
+}
+
+TEST_F(QtWindowsTest, MessageBoxWithoutOwnerOpensCentredOnTheScreen) {
+  WhenDialogOpens([](QDialog* box) {
+    ClosesOnExit guard(box);
+    const QPoint offset = Offset(box->frameGeometry(), box->screen()->availableGeometry());
+    EXPECT_LE(std::abs(offset.x()), 1);
+    EXPECT_LE(std::abs(offset.y()), 1);
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  MessageBox(nullptr, "A notice of three paragraphs.", "Quorvane", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Found by a user: the Open dialog's Size and Date columns were cut.
+TEST_F(QtWindowsTest, OpenDialogShowsItsColumnsWhole) {
+  WhenDialogOpens([](QDialog* owner) {
+    ClosesOnExit guard(owner);
+    WhenDialogOpens([](QDialog* files) {
+      ClosesOnExit filesGuard(files);
+      auto* tree = files->findChild<QTreeView*>(QStringLiteral("treeView"));
+      ASSERT_NE(tree, nullptr);
+      ASSERT_TRUE(tree->isVisible()) << "the detail view shows";
+      QHeaderView* header = tree->header();
+      ASSERT_EQ(header->count(), 4);
+      const QFontMetrics metrics(tree->font());
+      const QLocale locale;
+      const struct {
+        int column;
+        QString longest;
+      } columns[] = {
+          {1, locale.formattedDataSize(qint64{999} * 1024 * 1024 * 1024)},
+          {3, locale.toString(QDateTime(QDate(2028, 12, 28), QTime(20, 58)), QLocale::ShortFormat)},
+      };
+      for (const auto& c : columns) {
+        SCOPED_TRACE(c.column);
+        EXPECT_GE(header->sectionSize(c.column), header->sectionSizeHint(c.column));
+        EXPECT_GT(header->sectionSize(c.column), metrics.horizontalAdvance(c.longest));
+      }
+      int total = 0;
+      for (int column = 0; column < header->count(); ++column) total += header->sectionSize(column);
+      EXPECT_LE(total, tree->viewport()->width()) << "the last column runs off the view";
+      QTest::keyClick(files, Qt::Key_Escape);
+    });
+    QTest::mouseClick(FindControl(owner, kOpensFiles), Qt::LeftButton);
+    EndDialog(*opened, 0);
+  });
+  DialogBox({}, kMainWindowTemplate, nullptr, OpensQtDialogs);
 }
 
 }  // namespace
