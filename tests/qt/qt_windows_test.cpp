@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/qt/window_frame.h"
 #include "platform/services.h"
 #include "resources/edit_type_template.h"
 #include "resources/main_window_template.h"
@@ -78,6 +79,42 @@ TEST_F(QtWindowsTest, FiveDigitTimeShowsWholeApartFromItsLabel) {
     EXPECT_GE(timeStart, time->x());
     EXPECT_LT(labelEnd, timeStart) << "the number touches its label";
   });
+}
+
+// --- What the frames offer -------------------------------------------------------------------
+
+// Found by a user: buttons on dialogs without a system menu that did nothing, and a maximize
+// button on the route planner window. Only what the template gives, and what works, is offered.
+TEST_F(QtWindowsTest, FramesOfferOnlyTheButtonsTheirTemplatesGive) {
+  constexpr uint32_t kMove = 1u << 2, kMinimize = 1u << 3, kClose = 1u << 5;
+  constexpr uint32_t kBorder = 1u << 1, kTitle = 1u << 3, kMenu = 1u << 4,
+                     kMinimizeButton = 1u << 5;
+  const struct {
+    const DialogTemplate* dialogTemplate;
+    bool close, minimize;
+    uint32_t functions, decorations;
+  } cases[] = {
+      {&kMainWindowTemplate, true, true, kMove | kMinimize | kClose,
+       kBorder | kTitle | kMenu | kMinimizeButton},
+      {&kNetworkEditTemplate, false, false, kMove, kBorder | kTitle},
+      {&kEditTypeTemplate, false, false, kMove, kBorder | kTitle},
+      {&kAddNodeTemplate, false, false, kMove, kBorder | kTitle},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialogTemplate->name);
+    const MotifHints hints = MotifHintsFor(c.dialogTemplate->frame);
+    EXPECT_EQ(hints.flags, 3u) << "functions and decorations both given";
+    EXPECT_EQ(hints.functions, c.functions);
+    EXPECT_EQ(hints.decorations, c.decorations);
+    RunShown(*c.dialogTemplate, [&c](QDialog* window) {
+      const Qt::WindowFlags flags = window->windowFlags();
+      EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.close);
+      EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimize);
+      EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+      EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+      EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the size is fixed";
+    });
+  }
 }
 
 // --- Where Qt's dialogs open ------------------------------------------------------------------

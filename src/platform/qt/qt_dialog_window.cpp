@@ -14,17 +14,9 @@
 #include "platform/qt/qt_dialog_units.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/user_action.h"
+#include "platform/qt/window_frame.h"
 
 namespace {
-
-Qt::WindowFlags FlagsFor(uint32_t frame) {
-  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
-  if (frame & kCaption) flags |= Qt::WindowTitleHint;
-  // Only a window with a system menu can be closed from its frame.
-  if (frame & kSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (frame & kMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
-  return flags;
-}
 
 bool FitsInWidget(const Dialog&, const ControlState& control, std::string_view text, void* window) {
   return static_cast<const QtDialogWindow*>(window)->Fits(control, text);
@@ -40,7 +32,7 @@ QPoint Origin(const QWidget* owner) {
 }  // namespace
 
 QtDialogWindow::QtDialogWindow(Dialog& dialog, QWidget* owner)
-    : QDialog(owner, FlagsFor(dialog.dialogTemplate().frame)), dialog_(dialog) {
+    : QDialog(owner, WindowFlagsFor(dialog.dialogTemplate().frame)), dialog_(dialog) {
   const DialogTemplate& dialogTemplate = dialog.dialogTemplate();
   setObjectName(QString::fromUtf8(dialogTemplate.name.data(),
                                   static_cast<qsizetype>(dialogTemplate.name.size())));
@@ -127,8 +119,10 @@ void QtDialogWindow::closeEvent(QCloseEvent* event) {
   DeliverUserAction([this] { dialog_.UserClose(); });
 }
 
+// Sent before the window is mapped, when its native window exists.
 void QtDialogWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  OfferOnlyFrameButtons(*this, dialog_.dialogTemplate().frame);
   if (!watchingExposure_ && windowHandle() != nullptr) {
     windowHandle()->installEventFilter(this);
     watchingExposure_ = true;
