@@ -53,12 +53,14 @@ QtDialogWindow::QtDialogWindow(Dialog& dialog, QWidget* owner)
 
   dialog_.SetView(this);
   dialog_.SetFits(&FitsInWidget, this);
-  connect(qApp, &QApplication::focusChanged, this,
-          [this](QWidget*, QWidget* now) { ReportFocus(now); });
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                        [this](QWidget*, QWidget* now) { ReportFocus(now); });
   ShowFocus();
 }
 
 QtDialogWindow::~QtDialogWindow() {
+  // The widgets go after this part of the window, and their focus with them.
+  disconnect(focusWatch_);
   dialog_.SetView(nullptr);
   dialog_.SetFits(nullptr, nullptr);
 }

@@ -60,5 +60,6 @@ class QtDialogWindow final : public QDialog, public DialogView {
   std::vector<ControlWidget*> controls_;  // in template order, owned by Qt
   ProgressOverlay* overlay_ = nullptr;
   bool watchingExposure_ = false;
-  bool onScreen_ = false;  // exposed at the last exposure event
+  bool onScreen_ = false;
+  QMetaObject::Connection focusWatch_;  // exposed at the last exposure event
 };
