@@ -14,6 +14,7 @@
 #include "platform/services.h"
 #include "resources/add_node_template.h"
 #include "resources/edit_type_template.h"
+#include "resources/main_window_template.h"
 #include "resources/network_edit_template.h"
 #include "support/dialog_keys.h"
 #include "support/session_support.h"
@@ -153,6 +154,27 @@ TEST_F(QtNestedFocusTest, FocusReturnsToTheButtonThatOpenedANestedDialog) {
     });
     EXPECT_EQ(currentNetwork->nodeCount, 1) << "Cancel in the new-node dialog adds nothing";
   }
+}
+
+// The route planner's "&Edit network" pressed with Enter, twice: the focus is back on it after
+// the editor, so Enter opens the editor again.
+TEST_F(QtNestedFocusTest, EnterOnEditNetworkOpensTheEditorAgainAfterItClosed) {
+  RunProgram([](QDialog* planner) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_TRUE(WaitUntil([&] { return QtFocus(planner) == kEditNetworkButton; }))
+          << "the focus is on " << QtFocus(planner);
+      bool opened = false;
+      WhenDialogOpens([&opened](QDialog* editor) {
+        ClosesOnExit guard(editor);
+        opened = true;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // OK has the focus
+      });
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      EXPECT_TRUE(opened);
+    }
+    planner->close();
+  });
 }
 
 }  // namespace
