@@ -379,11 +379,13 @@ TEST_F(MainWindowTest, RememberedIndexesBeyondSmallerNetworkOnlyEmptyRouteList) 
 
 // --- What the window ignores ----------------------------------------------------------------
 
-TEST_F(MainWindowTest, EscapeAndEnterDoNothing) {
+// With the focus on a station list Enter has no button to press: the window has no default.
+TEST_F(MainWindowTest, EscapeAndEnterOnAStationListDoNothing) {
   RunWindow([&](Dialog& window) {
     LoadNetwork(window, ElmChangeNetwork());
     Route(window, "Ash", "Oak");
     const size_t rectanglesBefore = RectanglesDrawn();
+    window.UserFocus(kDestinationStationList);
     window.UserKey(DialogKey::Escape);
     window.UserKey(DialogKey::Enter);
     EXPECT_FALSE(window.ended());

@@ -6,7 +6,7 @@
 
 #include "text/name_compare.h"
 
-// Sections: construction and look-up; the user's actions; the program's changes.
+// Sections: construction and look-up; focus; the user's actions; the program's changes.
 
 namespace {
 
@@ -19,6 +19,26 @@ bool IsButton(ControlKind kind) {
          kind == ControlKind::AutoCheckBox;
 }
 
+bool IsPushButton(ControlKind kind) {
+  return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton;
+}
+
+// Statics, frames and group boxes never take the focus; a disabled control neither.
+bool TakesFocus(const ControlState& control) {
+  switch (control.kind()) {
+    case ControlKind::Static:
+    case ControlKind::FrameRect:
+    case ControlKind::GroupBox:
+      return false;
+    default:
+      return control.enabled;
+  }
+}
+
+bool IsTabStop(const ControlState& control) {
+  return control.Has(kTabStop) && TakesFocus(control);
+}
+
 // Combo boxes always report the user's choice; list boxes only when they were asked to.
 bool NotifiesSelection(const ControlState& control) {
   return control.kind() == ControlKind::ComboBox || control.Has(kNotify);
@@ -29,6 +49,17 @@ bool NotifiesSelection(const ControlState& control) {
 }
 
 }  // namespace
+
+std::string AccessibleName(const ControlState& control) {
+  if (!control.source->name.empty()) return std::string(control.source->name);
+  std::string name;
+  const std::string& text = control.text;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    name += text[i];
+  }
+  return name;
+}
 
 // --- Construction and look-up --------------------------------------------------------------
 
@@ -72,6 +103,40 @@ void Dialog::Command(int id, Notification notification) {
   Send({WM_COMMAND, id, notification});
 }
 
+// --- Focus ---------------------------------------------------------------------------------
+
+const ControlState* Dialog::focus() const {
+  return focus_ < 0 ? nullptr : &controls_[static_cast<size_t>(focus_)];
+}
+
+const ControlState* Dialog::EnterButton() const {
+  const ControlState* focused = focus();
+  if (focused != nullptr && IsPushButton(focused->kind())) return focused;
+  const ControlTemplate* defaultButton = FindDefaultButton(*template_);
+  return defaultButton == nullptr ? nullptr : Find(defaultButton->id);
+}
+
+void Dialog::FocusFirstTabStop() {
+  MoveFocus(NextTabStop(-1, 1));
+}
+
+void Dialog::MoveFocus(int index) {
+  if (index == focus_) return;
+  focus_ = index;
+  if (view_ != nullptr) view_->FocusChanged(focus());
+}
+
+int Dialog::NextTabStop(int from, int step) const {
+  const auto count = static_cast<int>(controls_.size());
+  // Without a focus, Tab starts at the first control and BackTab at the last.
+  int index = from < 0 ? (step > 0 ? -1 : count) : from;
+  for (int tried = 0; tried < count; ++tried) {
+    index = (index + step + count) % count;
+    if (IsTabStop(controls_[static_cast<size_t>(index)])) return index;
+  }
+  return -1;
+}
+
 // --- The user's actions --------------------------------------------------------------------
 // A user can only act on controls that exist; asking for anything else is a fault of the
 // caller (a backend or a test script) and throws. A disabled control, a disabled dialog and an
@@ -87,9 +152,16 @@ ControlState* Dialog::UserTarget(int id, const char* action) {
   return control;
 }
 
+void Dialog::UserFocus(int id) {
+  ControlState* control = UserTarget(id, "focus");
+  if (control == nullptr || !TakesFocus(*control)) return;
+  MoveFocus(static_cast<int>(control - controls_.data()));
+}
+
 void Dialog::UserClick(int id) {
   ControlState* control = UserTarget(id, "click");
   if (control == nullptr) return;
+  UserFocus(id);
   if (!IsButton(control->kind())) return;  // clicking a static or a list is no command
   if (control->kind() == ControlKind::AutoCheckBox) {
     control->checked = !control->checked;
@@ -106,6 +178,7 @@ void Dialog::UserSelect(int id, int index) {
   if (index < 0 || index >= static_cast<int>(control->items.size())) {
     ScriptError("select: control " + std::to_string(id) + " has no entry " + std::to_string(index));
   }
+  UserFocus(id);
   // Choosing the entry that is already selected is still a choice and notifies again.
   control->selection = index;
   Changed(*control);
@@ -117,6 +190,7 @@ void Dialog::UserEditText(int id, std::string text) {
   if (control == nullptr) return;
   if (control->kind() != ControlKind::Edit)
     ScriptError("type: control " + std::to_string(id) + " is no edit");
+  UserFocus(id);
   if (text == control->text) return;  // a keystroke that changed nothing
   // An edit that does not scroll refuses the keystroke that would make its text overflow.
   if (!control->Has(kAutoHScroll) && fits_ != nullptr &&
@@ -130,17 +204,31 @@ void Dialog::UserEditText(int id, std::string text) {
 
 void Dialog::UserKey(DialogKey key) {
   if (ended_ || !enabled_) return;
-  if (key == DialogKey::Escape) {
-    Command(IDCANCEL, BN_CLICKED);
-    return;
+  switch (key) {
+    case DialogKey::Escape:
+      Command(IDCANCEL, BN_CLICKED);
+      return;
+    case DialogKey::Enter:
+      PressEnter();
+      return;
+    case DialogKey::Tab:
+      MoveFocus(NextTabStop(focus_, 1));
+      return;
+    case DialogKey::BackTab:
+      MoveFocus(NextTabStop(focus_, -1));
+      return;
   }
-  const ControlTemplate* defaultButton = FindDefaultButton(*template_);
-  if (defaultButton == nullptr) {
+}
+
+// A push button with the focus is what Enter presses; from any other control Enter presses
+// the default button, and without one sends IDOK.
+void Dialog::PressEnter() {
+  const ControlState* button = EnterButton();
+  if (button == nullptr) {
     Command(IDOK, BN_CLICKED);
     return;
   }
-  const ControlState* button = Find(defaultButton->id);
-  if (button != nullptr && button->enabled) Command(defaultButton->id, BN_CLICKED);
+  if (button->enabled) Command(button->id(), BN_CLICKED);
 }
 
 void Dialog::UserClose() {
@@ -187,6 +275,9 @@ void Dialog::SetControlEnabled(int id, bool enabled) {
   ControlState* control = ProgramTarget(id);
   if (control == nullptr) return;
   control->enabled = enabled;
+  // A disabled control takes no keys: the focus moves on before the control shows disabled.
+  const int index = static_cast<int>(control - controls_.data());
+  if (!enabled && index == focus_) MoveFocus(NextTabStop(index, 1));
   Changed(*control);
 }
 

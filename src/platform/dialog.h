@@ -23,6 +23,10 @@ struct ControlState {
   bool Has(ControlStyle style) const { return (source->styles & style) != 0; }
 };
 
+// The name assistive technology gives the control: the template's name for it, else its text
+// without the '&' that marks a mnemonic ("&&" stands for one '&').
+std::string AccessibleName(const ControlState& control);
+
 // What a backend implements to mirror the program's changes on screen.
 class DialogView {
  public:
@@ -33,9 +37,12 @@ class DialogView {
   virtual void EnabledChanged(bool enabled) = 0;
   // EndDialog was called; the modal loop ends once the procedure has returned.
   virtual void Ended() = 0;
+  // The keyboard focus moved to `control` (null: no control has it).
+  virtual void FocusChanged(const ControlState* control) { (void)control; }
 };
 
-enum class DialogKey { Enter, Escape };
+// Tab and BackTab move the focus; Enter and Escape are the dialog manager's keys.
+enum class DialogKey { Enter, Escape, Tab, BackTab };
 
 // One running modal dialog: its template, procedure and control states, and the rules the
 // program relies on. Backends and test scripts deliver the user's actions through the User*
@@ -47,7 +54,10 @@ enum class DialogKey { Enter, Escape };
 //    included, before the write returns;
 //  - a disabled control, or a control of a disabled dialog, takes no input and sends nothing;
 //  - a sorted list inserts in CompareNames order; resetting a list clears its selection;
-//  - Enter sends the default push button's id (else IDOK), Escape sends IDCANCEL.
+//  - Enter presses the focused push button; with the focus on any other control (or none) it
+//    sends the default push button's id (else IDOK). Escape sends IDCANCEL;
+//  - the dialog keeps its keyboard focus while a window it owns is open, so the focus is
+//    where it was when that window closes.
 //
 // Details the program may rely on:
 //  - a program write to an edit (SetControlText) always sends EN_UPDATE, also when the text
@@ -56,6 +66,10 @@ enum class DialogKey { Enter, Escape };
 //  - the user choosing the entry that is already selected notifies again;
 //  - a sorted list puts a new entry after every entry that compares equal to it;
 //  - an insertion before the selected entry keeps that entry selected;
+//  - the focus goes to the first enabled control with a tab stop as the dialog opens; Tab and
+//    BackTab go round the enabled tab stops in template order; a click, a choice or typing
+//    puts the focus on the control first; a control the program disables hands the focus on
+//    to the next tab stop;
 //  - the user's close reaches only a window with a system menu; when the procedure leaves
 //    WM_CLOSE unhandled it is followed by IDCANCEL;
 //  - the user's actions name controls that exist (and entries that exist); anything else is a
@@ -81,6 +95,14 @@ class Dialog {
 
   void SetView(DialogView* view) { view_ = view; }
 
+  // The control with the keyboard focus, or nullptr.
+  const ControlState* focus() const;
+  // The push button Enter presses now: the focused one, else the default button; nullptr when
+  // Enter sends IDOK.
+  const ControlState* EnterButton() const;
+  // As the dialog opens, after WM_INITDIALOG.
+  void FocusFirstTabStop();
+
   // Sends a message to the procedure and returns its result.
   bool Send(const DialogMessage& message);
 
@@ -89,8 +111,9 @@ class Dialog {
   void UserSelect(int id, int index);           // list or combo entry
   void UserEditText(int id, std::string text);  // edit text as it stands after the keystroke
   void UserKey(DialogKey key);
-  void UserClose();  // the window manager's close
-  void Paint();      // the window needs repainting
+  void UserFocus(int id);  // the user put the focus on a control (a click, the window system)
+  void UserClose();        // the window manager's close
+  void Paint();            // the window needs repainting
 
   // The program's changes, as the dialog services make them.
   void SetControlText(int id, std::string text);  // edits send EN_UPDATE before returning
@@ -116,12 +139,17 @@ class Dialog {
   ControlState* ProgramTarget(int id);
   void Changed(const ControlState& control);
   void Command(int id, Notification notification);
+  void MoveFocus(int index);
+  // The enabled tab stop after (or before) control `from`, going round; -1 when there is none.
+  int NextTabStop(int from, int step) const;
+  void PressEnter();
 
   const DialogTemplate* template_;
   DialogProc procedure_;
   Dialog* owner_;
   std::vector<ControlState> controls_;
   DialogView* view_ = nullptr;
+  int focus_ = -1;  // index into controls_
   bool enabled_ = true;
   bool ended_ = false;
   int result_ = 0;

@@ -52,6 +52,9 @@ struct ControlTemplate {
   int x, y, cx, cy;       // dialog units
   uint32_t styles = kNoStyle;
   TextAlign align = TextAlign::Left;
+  // What assistive technology calls a control that shows no text of its own: the label beside
+  // it. Empty for controls that are named by their text.
+  std::string_view name = {};
 };
 
 struct DialogTemplate {

@@ -48,7 +48,9 @@ int DialogBox(Instance, const DialogTemplate& dialogTemplate, Dialog* owner, Dia
   OwnerDisabled ownerDisabled(owner);
   dialog.Send({WM_INITDIALOG});
   // A dialog that ends while it opens is never shown.
-  if (!dialog.ended()) backend.RunModal(dialog);
+  if (dialog.ended()) return dialog.result();
+  dialog.FocusFirstTabStop();
+  backend.RunModal(dialog);
   return dialog.result();
 }
 

@@ -7,7 +7,7 @@ namespace {
 constexpr ControlTemplate kControls[] = {
     {ControlKind::Static, -1, "Node name:", 2, 2, 49, 10},
     {ControlKind::Edit, kNodeNameField, "", 3, 13, 127, 14,
-     kBorder | kTabStop | kGroup | kAutoHScroll},
+     kBorder | kTabStop | kGroup | kAutoHScroll, TextAlign::Left, "Node name"},
     {ControlKind::DefPushButton, kAddNodeOk, "OK", 99, 31, 31, 14, kTabStop},
     {ControlKind::PushButton, kAddNodeCancel, "Cancel", 64, 31, 32, 14, kTabStop},
 };

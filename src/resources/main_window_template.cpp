@@ -8,12 +8,14 @@ constexpr uint32_t kStationList = kDropDownList | kHasStrings | kSorted | kVScro
 
 constexpr ControlTemplate kControls[] = {
     {ControlKind::PushButton, kEditNetworkButton, "&Edit network", 3, 3, 59, 12, kTabStop},
-    {ControlKind::ComboBox, kStartStationList, "", 66, 3, 88, 131, kStationList},
-    {ControlKind::ComboBox, kDestinationStationList, "", 158, 3, 88, 131, kStationList},
+    {ControlKind::ComboBox, kStartStationList, "", 66, 3, 88, 131, kStationList, TextAlign::Left,
+     "From"},
+    {ControlKind::ComboBox, kDestinationStationList, "", 158, 3, 88, 131, kStationList,
+     TextAlign::Left, "To"},
     {ControlKind::Static, kTimeDisplay, "Time", 292, 3, 20, 13, kNoStyle, TextAlign::Right},
     // The route list keeps travel order, so it must not sort.
     {ControlKind::ListBox, kRouteList, "", 4, 20, 308, 176,
-     kNotify | kHasStrings | kVScrollAlways | kBorder},
+     kNotify | kHasStrings | kVScrollAlways | kBorder, TextAlign::Left, "Route"},
     {ControlKind::PushButton, kGoButton, "Go", 250, 3, 16, 12, kTabStop},
     {ControlKind::Static, -1, "Time (s)", 268, 3, 25, 13},
 };

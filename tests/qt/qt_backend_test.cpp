@@ -511,29 +511,41 @@ TEST_F(QtDialogTest, DisabledControlsTakeNoInputAndSendNothing) {
 
 // --- Keys and closing ----------------------------------------------------------------------
 
-TEST_F(QtDialogTest, EscapeClosesNothingAndEnterSendsTheDefaultButton) {
+// Enter presses the focused push button, the default one from any other control.
+TEST_F(QtDialogTest, EscapeClosesNothingAndEnterPressesTheFocusedOrTheDefaultButton) {
   script.onInit = FillNames;
-  for (int focus : {kEdit, kList, kCombo, kCheck, kCancel}) {
-    SCOPED_TRACE(focus);
+  const struct {
+    int focus;
+    int pressed;
+  } cases[] = {
+      {kEdit, kOk}, {kList, kOk}, {kCombo, kOk}, {kCheck, kOk}, {kCancel, kCancel}, {kOk, kOk},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus);
     script.received.clear();
-    WhenDialogOpens([focus](QDialog* window) {
+    WhenDialogOpens([&c](QDialog* window) {
       ClosesOnExit guard(window);
-      QWidget* widget = FindControl(window, focus);
+      QWidget* widget = FindControl(window, c.focus);
       widget->setFocus();
+      ASSERT_EQ(script.dialog->focus()->id(), c.focus);
+      // The button Enter presses shows as the default.
+      EXPECT_TRUE(FindControl<QPushButton>(window, c.pressed)->isDefault());
       QTest::keyClick(widget, Qt::Key_Escape);
       EXPECT_TRUE(window->isVisible());
       QTest::keyClick(widget, Qt::Key_Return);
     });
-    EXPECT_EQ(Run(), kOk);
+    EXPECT_EQ(Run(), c.pressed);
     using Commands = std::vector<std::pair<int, Notification>>;
-    EXPECT_EQ(script.Commands(), (Commands{{IDCANCEL, BN_CLICKED}, {kOk, BN_CLICKED}}));
+    EXPECT_EQ(script.Commands(), (Commands{{IDCANCEL, BN_CLICKED}, {c.pressed, BN_CLICKED}}));
   }
 }
 
 TEST_F(QtDialogTest, EnterWithoutDefaultButtonSendsOk) {
   WhenDialogOpens([](QDialog* window) {
     ClosesOnExit guard(window);
-    QTest::keyClick(FindControl(window, kEdit), Qt::Key_Enter);
+    QWidget* edit = FindControl(window, kEdit);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Enter);
     EXPECT_TRUE(window->isVisible());
     Click(window, kOk);
   });
@@ -629,13 +641,21 @@ TEST_F(QtDialogTest, ProgressBarStaysUntilTheWindowIsDrawnAfresh) {
     QCoreApplication::processEvents();
     EXPECT_EQ(ScreenImage(window).pixelColor(10, height - 1), black);
 
-    // The window system asking for the window afresh is the dialog's WM_PAINT, which
-    // erases it.
-    const size_t paintsBefore = script.Count(WM_PAINT);
+    // Found by a user: any repaint of the window wiped the bar, also when nothing covered
+    // it. Coming on screen was the window's one WM_PAINT; repainting it whole, or the window
+    // system exposing it while it stays on screen, loses nothing and is none.
+    EXPECT_EQ(script.Count(WM_PAINT), 1u);
+    window->repaint();
     QExposeEvent expose(QRegion(window->rect()));
     QCoreApplication::sendEvent(window->windowHandle(), &expose);
     QCoreApplication::processEvents();
-    EXPECT_EQ(script.Count(WM_PAINT), paintsBefore + 1);
+    EXPECT_EQ(script.Count(WM_PAINT), 1u);
+    EXPECT_EQ(ScreenImage(window).pixelColor(10, height - 1), black);
+
+    // Painting the window afresh, as its WM_PAINT does, erases it.
+    BeginPaint(*dialog);
+    EndPaint(*dialog);
+    QCoreApplication::processEvents();
     EXPECT_EQ(ScreenImage(window).pixelColor(10, height - 1), background);
     Click(window, kOk);
   });

@@ -36,3 +36,9 @@ bool IsEnabled(const Dialog& dialog, int id) {
 bool IsChecked(const Dialog& dialog, int id) {
   return ControlOf(dialog, id).checked;
 }
+
+std::vector<std::string> AccessibleNamesOf(const Dialog& dialog) {
+  std::vector<std::string> names;
+  for (const ControlState& control : dialog.controls()) names.push_back(AccessibleName(control));
+  return names;
+}

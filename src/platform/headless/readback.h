@@ -16,3 +16,5 @@ std::string SelectedTextOf(const Dialog& dialog, int id);
 std::string TextOf(const Dialog& dialog, int id);
 bool IsEnabled(const Dialog& dialog, int id);
 bool IsChecked(const Dialog& dialog, int id);
+// The name a screen reader gives every control, in template order.
+std::vector<std::string> AccessibleNamesOf(const Dialog& dialog);

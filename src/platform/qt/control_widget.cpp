@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -82,8 +83,8 @@ class PushButtonControl final : public Control<QPushButton> {
  public:
   PushButtonControl(Dialog& dialog, const ControlState& state, QWidget* parent)
       : Control(dialog, state, parent) {
-    // Enter goes to the dialog, which sends the default button's id; Qt must not click the
-    // focused button on its own.
+    // Enter goes to the dialog, whose rule says which button it presses; Qt must not make a
+    // focused button the default on its own. The window marks the button Enter presses.
     setAutoDefault(false);
     setDefault(state.kind() == ControlKind::DefPushButton);
     setFocusPolicy(FocusFor(state));
@@ -94,6 +95,16 @@ class PushButtonControl final : public Control<QPushButton> {
   void Show(const ControlState& control) override {
     setText(ToQString(control.text));
     setEnabled(control.enabled);
+  }
+
+ protected:
+  // A default QPushButton clicks itself on Enter; the key goes on to the dialog instead.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      event->ignore();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
   }
 };
 
@@ -413,6 +424,9 @@ ControlWidget* CreateControlWidget(Dialog& dialog, const ControlState& control,
   assert(made != nullptr && "every control kind has a widget");
   QWidget* widget = made->widget();
   made->Place(units.Layout(*control.source));
+  // Controls without a text of their own are named after the label beside them; the others
+  // are named by their text, as Qt does by itself (and as AccessibleName does).
+  if (!control.source->name.empty()) widget->setAccessibleName(ToQString(control.source->name));
   // Panels lie behind the controls drawn on them, whatever their place in the template.
   if (control.kind() == ControlKind::FrameRect || control.kind() == ControlKind::GroupBox) {
     widget->setFocusPolicy(Qt::NoFocus);

@@ -7,7 +7,8 @@
 
 // The dialog font's base units, from which dialog units become pixels.
 struct DialogFontUnits {
-  int averageCharWidth;  // the rounded average width of the letters A-Z and a-z
+  // The rounded average width of the letters A-Z and a-z, or the widest digit when wider.
+  int averageCharWidth;
   int charHeight;
 
   QRect Layout(int x, int y, int cx, int cy) const;

@@ -1,8 +1,10 @@
 #include "platform/qt/qt_dialog_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 #include <cassert>
@@ -12,17 +14,9 @@
 #include "platform/qt/qt_dialog_units.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/user_action.h"
+#include "platform/qt/window_frame.h"
 
 namespace {
-
-Qt::WindowFlags FlagsFor(uint32_t frame) {
-  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
-  if (frame & kCaption) flags |= Qt::WindowTitleHint;
-  // Only a window with a system menu can be closed from its frame.
-  if (frame & kSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (frame & kMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
-  return flags;
-}
 
 bool FitsInWidget(const Dialog&, const ControlState& control, std::string_view text, void* window) {
   return static_cast<const QtDialogWindow*>(window)->Fits(control, text);
@@ -38,7 +32,7 @@ QPoint Origin(const QWidget* owner) {
 }  // namespace
 
 QtDialogWindow::QtDialogWindow(Dialog& dialog, QWidget* owner)
-    : QDialog(owner, FlagsFor(dialog.dialogTemplate().frame)), dialog_(dialog) {
+    : QDialog(owner, WindowFlagsFor(dialog.dialogTemplate().frame)), dialog_(dialog) {
   const DialogTemplate& dialogTemplate = dialog.dialogTemplate();
   setObjectName(QString::fromUtf8(dialogTemplate.name.data(),
                                   static_cast<qsizetype>(dialogTemplate.name.size())));
@@ -56,21 +50,29 @@ QtDialogWindow::QtDialogWindow(Dialog& dialog, QWidget* owner)
     controls_.push_back(CreateControlWidget(dialog, control, units, this));
   }
   overlay_ = new ProgressOverlay(this);
-  FocusFirstTabStop();
 
   dialog_.SetView(this);
   dialog_.SetFits(&FitsInWidget, this);
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                        [this](QWidget*, QWidget* now) { ReportFocus(now); });
+  ShowFocus();
 }
 
 QtDialogWindow::~QtDialogWindow() {
+  // The widgets go after this part of the window, and their focus with them.
+  disconnect(focusWatch_);
   dialog_.SetView(nullptr);
   dialog_.SetFits(nullptr, nullptr);
 }
 
-bool QtDialogWindow::Fits(const ControlState& control, std::string_view text) const {
+ControlWidget* QtDialogWindow::WidgetOf(const ControlState& control) const {
   const auto index = static_cast<size_t>(&control - dialog_.controls().data());
   assert(index < controls_.size() && "the control belongs to this dialog");
-  return controls_[index]->Fits(text);
+  return controls_[index];
+}
+
+bool QtDialogWindow::Fits(const ControlState& control, std::string_view text) const {
+  return WidgetOf(control)->Fits(text);
 }
 
 void QtDialogWindow::Run() {
@@ -78,13 +80,21 @@ void QtDialogWindow::Run() {
 }
 
 void QtDialogWindow::ControlChanged(const ControlState& control) {
-  const auto index = static_cast<size_t>(&control - dialog_.controls().data());
-  assert(index < controls_.size() && "the control belongs to this dialog");
-  controls_[index]->Show(control);
+  WidgetOf(control)->Show(control);
 }
 
+// Disabling the window takes Qt's focus away; the Dialog kept its own, which comes back. The
+// window enabled again after the window it owned has closed is the one the user goes on in, as
+// the dialog manager activates the owner of a dialog that ends.
 void QtDialogWindow::EnabledChanged(bool enabled) {
   setEnabled(enabled);
+  if (!enabled) return;
+  ShowFocus();
+  if (isVisible()) activateWindow();
+}
+
+void QtDialogWindow::FocusChanged(const ControlState*) {
+  ShowFocus();
 }
 
 void QtDialogWindow::Ended() {
@@ -111,29 +121,53 @@ void QtDialogWindow::closeEvent(QCloseEvent* event) {
   DeliverUserAction([this] { dialog_.UserClose(); });
 }
 
+// Sent before the window is mapped, when its native window exists.
 void QtDialogWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  OfferOnlyFrameButtons(*this, dialog_.dialogTemplate().frame);
   if (!watchingExposure_ && windowHandle() != nullptr) {
     windowHandle()->installEventFilter(this);
     watchingExposure_ = true;
   }
 }
 
-// The window system asks for the window to be drawn afresh: that is the dialog's WM_PAINT.
+// The window comes on screen, first or again after it was off it (hidden, minimized): its
+// contents are drawn afresh, which is the dialog's WM_PAINT. Exposures of a window that stayed
+// on screen lose nothing (Qt keeps what the window shows and repaints from it), so they are
+// no WM_PAINT and leave what was drawn outside a paint, the progress bar, where it is.
 bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
-    DeliverUserAction([this] { dialog_.Paint(); });
+  if (event->type() == QEvent::Expose && watched == windowHandle()) {
+    const bool exposed = windowHandle()->isExposed();
+    if (exposed && !onScreen_) DeliverUserAction([this] { dialog_.Paint(); });
+    onScreen_ = exposed;
   }
   return QDialog::eventFilter(watched, event);
 }
 
-void QtDialogWindow::FocusFirstTabStop() {
-  for (size_t i = 0; i < controls_.size(); ++i) {
-    const ControlState& control = dialog_.controls()[i];
-    QWidget* widget = controls_[i]->widget();
-    if (control.Has(kTabStop) && control.enabled && widget->focusPolicy() != Qt::NoFocus) {
-      widget->setFocus(Qt::OtherFocusReason);
-      return;
+// Qt's focus, and the default look of the button Enter presses, follow the Dialog's focus. A
+// window that is not active yet gives the focus to that widget when it becomes active.
+void QtDialogWindow::ShowFocus() {
+  const ControlState* enterButton = dialog_.EnterButton();
+  for (const ControlState& control : dialog_.controls()) {
+    if (auto* button = qobject_cast<QPushButton*>(WidgetOf(control)->widget())) {
+      button->setDefault(&control == enterButton);
     }
+  }
+  const ControlState* focused = dialog_.focus();
+  if (focused == nullptr) return;
+  QWidget* widget = WidgetOf(*focused)->widget();
+  if (focusWidget() != widget || !widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
+}
+
+// The user moved Qt's focus onto one of this window's controls (a click, Tab).
+void QtDialogWindow::ReportFocus(QWidget* now) {
+  if (now == nullptr || now->window() != this || !dialog_.enabled()) return;
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i]->widget() != now) continue;
+    const int id = dialog_.controls()[i].id();
+    DeliverUserAction([this, id] { dialog_.UserFocus(id); });
+    // A control Qt focused but the Dialog does not take (none here) gets the Dialog's back.
+    if (dialog_.focus() != &dialog_.controls()[i]) ShowFocus();
+    return;
   }
 }

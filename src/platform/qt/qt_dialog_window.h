@@ -13,9 +13,13 @@ class ProgressOverlay;
 // the dialog font's units. The Dialog keeps the state and the rules; this window shows the
 // state (DialogView) and hands the user's keys, clicks and closing to the Dialog.
 //
-// Enter and Escape go to the Dialog as keys, so Escape closes nothing by itself; the window
-// manager's close goes to the Dialog too. The window closes only when the program ends the
-// dialog.
+// Enter and Escape go to the Dialog as keys, so Escape closes nothing by itself and Enter
+// presses what the Dialog's rule says; the window manager's close goes to the Dialog too. The
+// window closes only when the program ends the dialog.
+//
+// The keyboard focus is the Dialog's: Qt's focus changes (Tab, clicks) are reported to it, and
+// the window shows the Dialog's focus again whenever it changes or the window is enabled again
+// after a window it owned has closed. The push button Enter would press shows as the default.
 class QtDialogWindow final : public QDialog, public DialogView {
  public:
   // `owner` is the window of the dialog's owner, or null.
@@ -34,6 +38,7 @@ class QtDialogWindow final : public QDialog, public DialogView {
   void ControlChanged(const ControlState& control) override;
   void EnabledChanged(bool enabled) override;
   void Ended() override;
+  void FocusChanged(const ControlState* control) override;
 
   // Nothing but the program's EndDialog closes the window.
   void accept() override {}
@@ -46,10 +51,15 @@ class QtDialogWindow final : public QDialog, public DialogView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void FocusFirstTabStop();
+  // The widget of `control`, which belongs to this dialog.
+  ControlWidget* WidgetOf(const ControlState& control) const;
+  void ShowFocus();
+  void ReportFocus(QWidget* now);
 
   Dialog& dialog_;
   std::vector<ControlWidget*> controls_;  // in template order, owned by Qt
   ProgressOverlay* overlay_ = nullptr;
   bool watchingExposure_ = false;
+  bool onScreen_ = false;
+  QMetaObject::Connection focusWatch_;  // exposed at the last exposure event
 };

@@ -3,8 +3,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLayout>
+#include <QLocale>
+#include <QStyle>
+#include <QTreeView>
 #include <algorithm>
+#include <array>
 
+#include "platform/qt/owner_centred.h"
 #include "platform/qt/qt_text.h"
 
 namespace {
@@ -24,11 +31,50 @@ QStringList NameFilters(const std::vector<FileFilter>& filters) {
   return names;
 }
 
+// The detail view's columns are Name, Size, Type and Date Modified. Qt gives Size and Date room
+// for short samples and the last column what is left, which cuts both (and their headings) in
+// our font and locale; the dialog is made wide enough for the longest size and date.
+void FitDetailColumns(QFileDialog& dialog) {
+  auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (tree == nullptr || dialog.layout() == nullptr) return;
+  dialog.layout()->activate();
+  QHeaderView* header = tree->header();
+  const QLocale locale;
+  const std::array<QString, 4> longest = {
+      QString(), locale.formattedDataSize(qint64{1023} * 1024 * 1024 * 1024 + 1020 * 1024 * 1024),
+      QString(),
+      locale.toString(QDateTime(QDate(2028, 12, 28), QTime(20, 58, 58)), QLocale::ShortFormat)};
+  const QFontMetrics metrics(tree->font());
+  // An entry's text has the item's margins on both sides, and a little air.
+  const int margins =
+      2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1) +
+      metrics.horizontalAdvance(QLatin1Char(' '));
+  int wanted = 0;
+  const int columns = std::min(header->count(), static_cast<int>(longest.size()));
+  for (int column = 0; column < columns; ++column) {
+    const QString& text = longest[static_cast<size_t>(column)];
+    int width = std::max(header->sectionSize(column), header->sectionSizeHint(column));
+    if (!text.isEmpty()) width = std::max(width, metrics.horizontalAdvance(text) + margins);
+    header->resizeSection(column, width);
+    wanted += width;
+  }
+  const int missing = wanted - tree->viewport()->width();
+  if (missing > 0) dialog.resize(dialog.width() + missing, dialog.height());
+}
+
+class FileDialog final : public OwnerCentred<QFileDialog> {
+ public:
+  using OwnerCentred::OwnerCentred;
+
+ protected:
+  void BeforeShown() override { FitDetailColumns(*this); }
+};
+
 }  // namespace
 
 bool RunFileDialog(Backend::FileDialogKind kind, OpenFileName& request, QWidget* owner,
                    QString& folder) {
-  QFileDialog dialog(owner, ToQString(request.title));
+  FileDialog dialog(owner, ToQString(request.title));
   // Qt's own dialog on every desktop, so that it behaves (and is tested) the same everywhere.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/qt/owner_centred.h"
+
 namespace {
 
 // The platform's button ids.
@@ -50,7 +52,7 @@ int RunMessageBox(QWidget* owner, const QString& text, const QString& caption, u
   const unsigned set = style & 0xF;
   const QMessageBox::StandardButtons buttons =
       set < kButtonSets.size() ? kButtonSets[set] : QMessageBox::Ok;
-  QMessageBox box(IconFor(style), caption, text, buttons, owner);
+  OwnerCentred<QMessageBox> box(IconFor(style), caption, text, buttons, owner);
   const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
   for (const auto& [button, id] : kButtonIds) {
     if (button == pressed) return id;

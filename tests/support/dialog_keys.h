@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/dialog_template.h"
+
+// What the keyboard does in the program's four dialogs, for the tests of both backends.
+
+struct TabOrder {
+  const DialogTemplate* dialogTemplate;
+  std::vector<int> tabStops;  // in the order Tab visits them, from where the focus starts
+};
+extern const std::vector<TabOrder> kTabOrders;
+
+// With the focus on control `focus`, Enter sends the command `pressed`.
+struct EnterCase {
+  const DialogTemplate* dialogTemplate;
+  int focus;
+  int pressed;
+};
+extern const std::vector<EnterCase> kEnterCases;
