@@ -74,10 +74,10 @@ bool CsvReader::Refill() {
     begin_ = 0;
   }
   if (end_ == buffer_.size()) {
-    if (buffer_.size() > maxRecordBytes) {
+    if (end_ >= maxRecordBytes) {
       Fail("a record longer than " + std::to_string(maxRecordBytes >> 20) + " MiB", nextLine_);
     }
-    buffer_.resize(buffer_.size() * 2);
+    buffer_.resize(std::min(buffer_.size() * 2, maxRecordBytes));
   }
   const size_t got = source_.Read(buffer_.data() + end_, buffer_.size() - end_);
   if (got == 0) sourceEnded_ = true;
