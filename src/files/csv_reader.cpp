@@ -8,6 +8,9 @@
 
 namespace {
 
+// The buffer starts small, for the many small tables, and doubles after every read that filled
+// it, up to a block of 1 MiB, for the large ones.
+constexpr size_t kFirstBlockBytes = size_t{4} << 10;
 constexpr size_t kBlockBytes = size_t{1} << 20;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -37,7 +40,7 @@ size_t Unescape(char* field, size_t length) {
 }  // namespace
 
 CsvReader::CsvReader(ByteSource& source, std::string table)
-    : source_(source), table_(std::move(table)), buffer_(kBlockBytes) {
+    : source_(source), table_(std::move(table)), buffer_(kFirstBlockBytes) {
   while (end_ < kByteOrderMark.size() && Refill()) {
   }
   if (std::string_view(buffer_.data(), end_).starts_with(kByteOrderMark)) {
@@ -73,13 +76,17 @@ bool CsvReader::Refill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  if (end_ == buffer_.size()) {
+  if (lastReadFilled_ && buffer_.size() < kBlockBytes) {
+    buffer_.resize(buffer_.size() * 2);
+  } else if (end_ == buffer_.size()) {
     if (end_ >= maxRecordBytes) {
       Fail("a record longer than " + std::to_string(maxRecordBytes >> 20) + " MiB", nextLine_);
     }
     buffer_.resize(std::min(buffer_.size() * 2, maxRecordBytes));
   }
-  const size_t got = source_.Read(buffer_.data() + end_, buffer_.size() - end_);
+  const size_t room = buffer_.size() - end_;
+  const size_t got = source_.Read(buffer_.data() + end_, room);
+  lastReadFilled_ = got == room;
   if (got == 0) sourceEnded_ = true;
   end_ += got;
   return got > 0;
@@ -97,11 +104,6 @@ bool CsvReader::Next() {
     if (fieldCount_ == 1 && fields_[0].length == 0) continue;
     return true;
   }
-}
-
-void CsvReader::AddField(const FieldSpan& span) {
-  if (fieldCount_ == fields_.size()) fields_.push_back(span);
-  fields_[fieldCount_++] = span;
 }
 
 // Parses one record from begin_. Nothing is committed (begin_, the line count, the unescaping

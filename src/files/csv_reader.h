@@ -52,7 +52,10 @@ class CsvReader {
 
   Parse ParseRecord();
   Parse ParseQuoted(size_t& at, FieldSpan& span);
-  void AddField(const FieldSpan& span);
+  void AddField(const FieldSpan& span) {
+    if (fieldCount_ == fields_.size()) fields_.resize(fields_.size() * 2 + 8);
+    fields_[fieldCount_++] = span;
+  }
   bool Refill();
   [[noreturn]] void Fail(const std::string& message, int64_t line) const;
 
@@ -62,6 +65,7 @@ class CsvReader {
   size_t begin_ = 0;  // start of the unparsed bytes
   size_t end_ = 0;    // end of the bytes read
   bool sourceEnded_ = false;
+  bool lastReadFilled_ = false;
   int64_t nextLine_ = 1;
   int64_t recordLine_ = 1;
   std::vector<FieldSpan> fields_;

@@ -10,6 +10,7 @@
 #include "files/csv_reader.h"
 #include "files/gtfs_feed.h"
 #include "files/gtfs_values.h"
+#include "files/read_ahead.h"
 #include "network/input_error.h"
 
 namespace {
@@ -321,8 +322,9 @@ StopTimes Order(ReadRows& rows, size_t tripCount) {
 
 StopTimes ReadStopTimes(GtfsFeed& feed, const TripTable& trips, const StopTable& stops,
                         SkipLog& log) {
-  auto table = RequiredTable(feed, "stop_times.txt");
-  CsvReader reader(*table, "stop_times.txt");
+  // The largest table by far: unpacked on a thread of its own while it is parsed.
+  ReadAhead table(RequiredTable(feed, "stop_times.txt"));
+  CsvReader reader(table, "stop_times.txt");
   const int tripColumn = reader.RequiredColumn("trip_id");
   const int stopColumn = reader.RequiredColumn("stop_id");
   const int sequenceColumn = reader.RequiredColumn("stop_sequence");

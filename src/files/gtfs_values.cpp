@@ -1,5 +1,6 @@
 #include "files/gtfs_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 
@@ -41,6 +42,17 @@ std::string_view TrimGtfsField(std::string_view field) {
 }
 
 std::optional<int32_t> ParseGtfsTime(std::string_view field) {
+  // Nearly every time of a feed is "HH:MM:SS" as it stands.
+  const auto digit = [&](size_t k) { return field[k] - '0'; };
+  if (field.size() == 8 && field[2] == ':' && field[5] == ':' &&
+      std::all_of(field.begin(), field.end(), [](char c) { return IsDigit(c) || c == ':'; }) &&
+      field[0] != ':' && field[1] != ':' && field[3] != ':' && field[4] != ':' && field[6] != ':' &&
+      field[7] != ':') {
+    const int32_t minutes = digit(3) * 10 + digit(4);
+    const int32_t seconds = digit(6) * 10 + digit(7);
+    if (minutes > 59 || seconds > 59) return std::nullopt;
+    return (digit(0) * 10 + digit(1)) * 3600 + minutes * 60 + seconds;
+  }
   const std::string_view text = TrimGtfsField(field);
   size_t at = 0;
   const auto hours = Digits(text, at, 5);

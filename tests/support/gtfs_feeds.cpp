@@ -14,7 +14,7 @@ void WriteFeedFolder(const std::string& folder, const FeedTables& tables) {
   }
 }
 
-std::string FeedZipBytes(const FeedTables& tables, const std::string& prefix) {
+std::string FeedZipBytes(const FeedTables& tables, const std::string& prefix, ZipMethod method) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -23,7 +23,11 @@ std::string FeedZipBytes(const FeedTables& tables, const std::string& prefix) {
   zip_source_keep(target);
   for (const auto& [name, content] : tables) {
     zip_source_t* data = zip_source_buffer(archive, content.data(), content.size(), 0);
-    zip_file_add(archive, (prefix + name).c_str(), data, ZIP_FL_OVERWRITE);
+    const zip_int64_t index =
+        zip_file_add(archive, (prefix + name).c_str(), data, ZIP_FL_OVERWRITE);
+    if (method == ZipMethod::Store) {
+      zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
   }
   if (zip_close(archive) != 0) throw std::runtime_error("cannot write a zip");
   std::string bytes;
