@@ -8,7 +8,7 @@
 
 #include "cli/cli_failure.h"
 #include "files/file.h"
-#include "files/file_commands.h"
+#include "files/network_loading.h"
 #include "files/script_import.h"
 #include "network/input_error.h"
 
@@ -51,6 +51,5 @@ Network ImportScriptFile(const std::string& path) {
 }
 
 Network LoadNetwork(const std::string& path) {
-  if (IsScriptPath(path)) return ImportScriptFile(path);
-  return ReadFrom(path, [](File& file) { return Network(file); });
+  return ReadFrom(path, [&](File& file) { return ReadNetworkAt(file, path); });
 }

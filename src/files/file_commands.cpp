@@ -10,8 +10,9 @@
 #include <utility>
 
 #include "files/file.h"
+#include "files/gtfs_import.h"
+#include "files/network_loading.h"
 #include "files/safe_save.h"
-#include "files/script_import.h"
 #include "network/cp1252.h"
 #include "network/current_network.h"
 #include "network/input_error.h"
@@ -64,20 +65,32 @@ std::string Describe(const InputError& error) {
 
 // --- Open ----------------------------------------------------------------------------------
 
+// The wait cursor while a feed is read, the previous one back afterwards.
+class WaitCursor {
+ public:
+  WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+  ~WaitCursor() { SetCursor(previous_); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  Cursor previous_;
+};
+
 std::unique_ptr<Network> ReadNetwork(File& file, const std::string& path) {
-  if (IsScriptPath(path)) {
-    auto network = std::make_unique<Network>();
-    ImportScript(file, *network);
-    return network;
+  if (IsGtfsZipPath(path)) {
+    const WaitCursor wait;
+    return std::make_unique<Network>(ReadNetworkAt(file, path));
   }
-  return std::make_unique<Network>(file);
+  return std::make_unique<Network>(ReadNetworkAt(file, path));
 }
 
 }  // namespace
 
 const std::vector<FileFilter>& OpenFilter() {
   static const std::vector<FileFilter> filter = {{"Network files(*.NTW)", "*.NTW"},
-                                                 {"Script files(*.SCR)", "*.SCR"}};
+                                                 {"Script files(*.SCR)", "*.SCR"},
+                                                 {"GTFS feeds(*.ZIP)", "*.ZIP"}};
   return filter;
 }
 

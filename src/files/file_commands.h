@@ -9,7 +9,7 @@
 // The Open and Save commands of the network editor, with their file dialogs. Both dialogs
 // belong to mainWindow. Paths are used as chosen; names are not lower-cased.
 
-// The dialogs' filters: network files and scripts for Open, network files for Save.
+// The dialogs' filters: network files, scripts and GTFS feeds for Open, network files for Save.
 const std::vector<FileFilter>& OpenFilter();
 const std::vector<FileFilter>& SaveFilter();
 
@@ -24,7 +24,8 @@ void ChooseSavePath(std::string& path, std::string_view title,
 // Whether a path names a script: its last three characters are "scr" in any case.
 bool IsScriptPath(std::string_view path);
 
-// Replaces the current network by one read from a chosen network file or script. The current
+// Replaces the current network by one read from a chosen network file, script or GTFS feed (a
+// .zip, read with the default options under the wait cursor). The current
 // network stays as it was until the new one is complete: when the file cannot be read or is
 // refused, a message box names the file and the problem and nothing changes.
 void OpenCommand();
