@@ -66,6 +66,7 @@ TEST(CsvReader, RecordsAndFieldsWhereverTheBlocksEnd) {
        "a,b,c\n\n1\n\r\n1,2,3,4,5\n",
        {{"3", "1", "", ""}, {"5", "1", "2", "3"}}},
       {"a CR on its own is part of a field", "a,b\nx\ry,z\n", {{"2", "x\ry", "z", ""}}},
+      {"a CR at the very end ends the last line", "a,b\n1,2\r", {{"2", "1", "2", ""}}},
       {"unknown and missing columns", "z,a\n9,1\n", {{"2", "1", "", ""}}},
       {"header only", "a,b,c\n", {}},
       {"nothing at all", "", {}},

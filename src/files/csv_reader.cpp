@@ -148,9 +148,12 @@ CsvReader::Parse CsvReader::ParseRecord() {
       for (;;) {
         while (at < end_ && !kSpecial[static_cast<unsigned char>(data[at])]) ++at;
         if (at == end_ || data[at] != '\r') break;
-        if (at + 1 == end_ && !sourceEnded_) return Parse::NeedMore;
-        if (at + 1 < end_ && data[at + 1] == '\n') break;
-        ++at;  // a CR on its own is part of the field
+        if (at + 1 == end_) {
+          if (!sourceEnded_) return Parse::NeedMore;
+          break;  // a CR at the very end ends the last line
+        }
+        if (data[at + 1] == '\n') break;
+        ++at;  // a CR on its own inside a line is part of the field
       }
       if (at < end_ && data[at] == '"') {
         Fail("a quote inside a field that does not begin with one", nextLine_ + lines);
