@@ -153,10 +153,17 @@ TEST(CliGtfs, TheRealFeedsImportAndRoute) {
       CliPath(), {"gtfs", SourcePath("tests/data/gtfs/mta-lirr.zip"), dir.File("lirr.ntw")});
   ASSERT_EQ(imported.exitCode, 0) << imported.err;
   EXPECT_NE(imported.out.find("nodes: 225\n"), std::string::npos) << imported.out;
-  const ProgramResult route =
-      RunProgram(CliPath(), {"route", dir.File("lirr.ntw"), "East Hampton", "Montauk"});
-  EXPECT_EQ(route.out,
-            "route: 2\nEast Hampton (Montauk Branch)\nMontauk (Montauk Branch)\ntime: 1260\n");
+  // The network file written, and the feed read straight as a network, route alike.
+  for (const std::string& network :
+       {dir.File("lirr.ntw"), SourcePath("tests/data/gtfs/mta-lirr.zip")}) {
+    SCOPED_TRACE(network);
+    const ProgramResult route =
+        RunProgram(CliPath(), {"route", network, "East Hampton", "Montauk"});
+    EXPECT_EQ(route.out,
+              "route: 2\nEast Hampton (Montauk Branch)\nMontauk (Montauk Branch)\ntime: 1260\n");
+  }
+  const ProgramResult help = RunProgram(CliPath(), {"--help"});
+  EXPECT_NE(help.out.find("gtfs FEED OUT [--date YYYYMMDD]"), std::string::npos) << help.out;
 }
 
 }  // namespace
