@@ -184,12 +184,33 @@ class Report:
         return lines
 
 
+    def gtfs_table(self):
+        lines = ["| feed | stop times | unzip -p | linwerk-cli gtfs | ratio | peak, import | peak, unzip |",
+                 "|---|---:|---:|---:|---:|---:|---:|"]
+        for feed in ("lirr", "subway-weekday", "subway-full"):
+            name = f"gtfs/Import/{feed}"
+            if self.counter(name, "ratio") is None:
+                continue
+            c = self.runs[name]
+            lines.append(f"| {feed} | {c['stopTimes']:,.0f} | {show_time(c['unzipSeconds'])} | "
+                         f"{show_time(c['importSeconds'])} | {show_ratio(c['ratio'])} | "
+                         f"{c['importPeakMiB']:.1f} MiB | {c['unzipPeakMiB']:.1f} MiB |")
+        full = "gtfs/Import/subway-full"
+        self.goal("GTFS import of the full subway feed / unzip -p of it",
+                  self.counter(full, "ratio"), 2)
+        peak = self.counter(full, "importPeakMiB")
+        self.goal("GTFS import of the full subway feed, peak memory / 150 MB",
+                  None if peak is None else peak * 2**20 / 150e6, 1)
+        return lines
+
+
 def main(paths):
     runs, context = load(paths)
     report = Report(runs)
     sections = [("Route search", report.route_table()), ("Network file and script import",
                 report.file_table()), ("The whole \"Go\"", report.go_table()),
-                ("Peak memory of a loaded network", report.memory_table())]
+                ("Peak memory of a loaded network", report.memory_table()),
+                ("GTFS import", report.gtfs_table())]
     load_average = ", ".join(f"{value:.2f}" for value in context.get("load_avg", []))
     print(f"Run: {context.get('date', '?')}, {context.get('num_cpus', '?')} CPUs at "
           f"{context.get('mhz_per_cpu', '?')} MHz, load average {load_average or '?'} at the start of "

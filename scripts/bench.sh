@@ -5,17 +5,17 @@
 # The JSON of the run is kept in build-bench/bench-results/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh libbenchmark-dev libboost-graph-dev
+scripts/install-deps.sh libbenchmark-dev libboost-graph-dev unzip
 jobs=$(nproc)
 
 # The preset "bench": Release, without the desktop program and the tests, in build-bench/.
 cmake --preset bench >/dev/null
-cmake --build --preset bench -j"$jobs" --target route_bench file_bench go_bench memory_bench
+cmake --build --preset bench -j"$jobs" --target route_bench file_bench go_bench memory_bench gtfs_bench
 
 results=build-bench/bench-results
 rm -rf "$results"
 mkdir -p "$results"
-for program in route_bench file_bench go_bench memory_bench; do
+for program in route_bench file_bench go_bench memory_bench gtfs_bench; do
   echo "== $program"
   "build-bench/bench/$program" --benchmark_out="$results/$program.json" \
     --benchmark_out_format=json "$@"

@@ -16,6 +16,7 @@
 #include "files/file.h"
 #include "files/network_loading.h"
 #include "support/editor_fixture.h"
+#include "support/gtfs_feeds.h"
 #include "support/network_compare.h"
 #include "support/network_files.h"
 
@@ -119,8 +120,8 @@ TEST_F(FileCommandsTest, DialogsAreSetUpAsTheCommandsNeed) {
   } cases[] = {
       {Backend::FileDialogKind::Open,
        "Open Network",
-       {"Network files(*.NTW)", "Script files(*.SCR)"},
-       {"*.NTW", "*.SCR"},
+       {"Network files(*.NTW)", "Script files(*.SCR)", "GTFS feeds(*.ZIP)"},
+       {"*.NTW", "*.SCR", "*.ZIP"},
        OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST},
       {Backend::FileDialogKind::Save, "Save Network", {"Network files(*.NTW)"}, {"*.NTW"}, 0},
   };
@@ -210,6 +211,39 @@ TEST_F(FileCommandsTest, OpenImportsAScriptByItsPathAsChosen) {
   EXPECT_EQ(network().linkTime[1][3], 120);
   EXPECT_EQ(network().linkTime[3][1], 90);
   EXPECT_EQ(network().linkType[3][1], 2);
+}
+
+TEST_F(FileCommandsTest, OpenImportsAGtfsFeedUnderTheWaitCursor) {
+  const FeedTables feed = {
+      {"stops.txt", "stop_id,stop_name\nA,Alpha\nB,Beta\n"},
+      {"routes.txt", "route_id,route_short_name,route_type\nR,Red,1\n"},
+      {"trips.txt", "route_id,service_id,trip_id\nR,S,T1\n"},
+      {"stop_times.txt",
+       "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+       "T1,08:00:00,08:00:00,A,1\nT1,08:02:00,08:02:00,B,2\n"},
+  };
+  WriteBytes(dir.File("Feed.ZIP"), FeedZipBytes(feed));
+  Open(dir.File("Feed.ZIP"));
+  EXPECT_TRUE(backend.messageBoxes().empty());
+  EXPECT_EQ(network().nodeNames, (std::vector<std::string>{"Alpha (Red)", "Beta (Red)"}));
+  EXPECT_EQ(network().typeNames, (std::vector<std::string>{"Red", "<Intersection>"}));
+  EXPECT_EQ(network().linkTime[0][1], 120);
+  EXPECT_EQ(backend.cursors(), (std::vector<CursorId>{CursorId::Wait, CursorId::Arrow}));
+}
+
+TEST_F(FileCommandsTest, RefusedFeedsKeepTheNetworkAndNameTheTableAndLine) {
+  const FeedTables broken = {
+      {"stops.txt", "stop_id,stop_name\nA,Alpha\nB,\"Be\"ta\n"},
+      {"routes.txt", "route_id,route_type\nR,1\n"},
+      {"trips.txt", "route_id,trip_id\nR,T1\n"},
+      {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"},
+  };
+  WriteBytes(dir.File("broken.zip"), FeedZipBytes(broken));
+  Open(dir.File("broken.zip"));
+  ExpectOneMessage("Open Network", "Cannot load " + dir.File("broken.zip") +
+                                       ": stops.txt line 3: text after the closing quote");
+  EXPECT_TRUE(NetworkKept());
+  EXPECT_EQ(backend.cursors(), (std::vector<CursorId>{CursorId::Wait, CursorId::Arrow}));
 }
 
 TEST_F(FileCommandsTest, RefusedFilesKeepTheNetworkAndSayWhy) {

@@ -1,4 +1,4 @@
-// The subcommands of linwerk-cli: route, dump, import, section-time, and --help.
+// The subcommands of linwerk-cli: route, dump, import, gtfs, section-time, and --help.
 
 #include "cli/commands.h"
 
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/cli_failure.h"
+#include "cli/gtfs_command.h"
 #include "cli/json_text.h"
 #include "cli/network_input.h"
 #include "cli/network_output.h"
@@ -21,6 +22,9 @@ const char* const kUsage =
     "usage: linwerk-cli route NETWORK FROM TO [--distances]\n"
     "       linwerk-cli dump NETWORK\n"
     "       linwerk-cli import SCRIPT OUT\n"
+    "       linwerk-cli gtfs FEED OUT [--date YYYYMMDD] [--route-type LIST|all]\n"
+    "                        [--route ID,...] [--agency ID,...] [--change-time S]\n"
+    "                        [--min-change S]\n"
     "       linwerk-cli section-time VALUE...\n"
     "       linwerk-cli --help\n";
 
@@ -38,12 +42,23 @@ const char* const kHelp =
     "       linwerk-cli import SCRIPT OUT\n"
     "         Writes the network that the script SCRIPT gives to the network file OUT.\n"
     "         Nothing is written when the script is refused.\n"
+    "       linwerk-cli gtfs FEED OUT [--date YYYYMMDD] [--route-type LIST|all]\n"
+    "                        [--route ID,...] [--agency ID,...] [--change-time S]\n"
+    "                        [--min-change S]\n"
+    "         Writes the network of the GTFS feed FEED (a .zip file or a folder of its\n"
+    "         tables) to the network file OUT and prints what it made and what it skipped.\n"
+    "         --date: only trips that run that day. --route-type: route_type numbers to\n"
+    "         take (default the rail-like ones) or all. --route, --agency: only these\n"
+    "         route_id or agency_id values. --change-time: seconds of a change that\n"
+    "         transfers.txt gives no time for (180). --min-change: the least a change\n"
+    "         takes (60). Nothing is written when the feed is refused.\n"
     "       linwerk-cli section-time VALUE...\n"
     "         Prints \"VALUE TIME\" for each section value: the link time it gives.\n"
     "       linwerk-cli --help\n"
     "         Shows this text.\n"
     "\n"
-    "NETWORK is a network file, or a script when its path ends in \"scr\" in any case.\n"
+    "NETWORK is a network file, a script when its path ends in \"scr\" in any case, or a\n"
+    "GTFS feed read with the defaults of gtfs when it ends in \".zip\" in any case.\n"
     "Station names are matched without regard to case. Text is UTF-8.\n"
     "\n"
     "Exit status: 0 on success, also when there is no route; 1 when a file cannot be read or\n"
@@ -147,6 +162,12 @@ void Import(const Args& args, TextOutput&) {
   SaveNetworkFile(network, args[1]);
 }
 
+// [SECTION] gtfs
+
+void Gtfs(const Args& args, TextOutput& out) {
+  RunGtfsCommand(ParseGtfsArguments(args), out);
+}
+
 // [SECTION] section-time
 
 int16_t SectionValue(const std::string& text) {
@@ -183,8 +204,13 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"route", Route}, {"dump", Dump}, {"import", Import}, {"section-time", SectionTimes},
-    {"--help", Help}, {"-h", Help},
+    {"route", Route},
+    {"dump", Dump},
+    {"import", Import},
+    {"gtfs", Gtfs},
+    {"section-time", SectionTimes},
+    {"--help", Help},
+    {"-h", Help},
 };
 
 }  // namespace

@@ -4,7 +4,8 @@
 
 #include "network/network.h"
 
-// The network of a network file, or of a script when the path's last three characters are
+// The network of a network file, of a GTFS feed (default options) when the path ends in ".zip",
+// or of a script when the path's last three characters are
 // "scr" in any case. Throws CliFailure (exit status 1) naming the path when the file cannot be
 // opened or read, or is refused; the message then carries the reader's own text. The path "-"
 // is the standard input; pipes are read like files.

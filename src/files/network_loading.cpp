@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <utility>
 
 #include "files/file.h"
+#include "files/gtfs_import.h"
 #include "files/network_file.h"
 #include "files/script_import.h"
 #include "network/input_error.h"
@@ -41,6 +43,10 @@ Network ReadOrRefuse(File& file, Read read) {
   } catch (const std::length_error& error) {
     // More nodes or types than a network can hold.
     throw LoadError(error.what());
+  } catch (const std::bad_alloc&) {
+    // The readers refuse what they can measure beforehand; this is what the system still
+    // refused while reading.
+    throw LoadError("not enough memory to read it");
   }
 }
 
@@ -74,5 +80,7 @@ Network ImportScriptFile(const std::string& path, Opening opening) {
 
 Network LoadNetworkFile(const std::string& path, Opening opening) {
   File file = OpenForReading(path, opening);
-  return ReadNetworkFrom(file, IsScriptPath(path));
+  if (!IsGtfsZipPath(path)) return ReadNetworkFrom(file, IsScriptPath(path));
+  // A zip is read by its path, from its end; the file opened above only checks that it can be.
+  return ReadOrRefuse(file, [&path](File&) { return ImportGtfs(path, GtfsOptions()).network; });
 }

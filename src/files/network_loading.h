@@ -7,7 +7,8 @@
 
 #include "network/network.h"
 
-// Loading a network by path: a network file, or a script, told apart by the path's ending.
+// Loading a network by path: a network file, a script or a GTFS feed, told apart by the path's
+// ending.
 
 // Why a network could not be loaded. Open: the file could not be opened (code() holds the
 // system's reason; a folder is EISDIR). Read: the file was opened, and the reader refused what
@@ -36,7 +37,8 @@ bool IsScriptPath(std::string_view path);
 // waits on a pipe that nobody writes to.
 enum class Opening { AnyFile, RegularOnly };
 
-// The network of the script at `path` when IsScriptPath(path), else of the network file there.
+// The network of the GTFS feed at `path` (read with the default options) when it ends in ".zip"
+// in any case, of the script there when IsScriptPath(path), else of the network file there.
 // The path is used as given (no case change). Throws LoadError.
 Network LoadNetworkFile(const std::string& path, Opening opening = Opening::AnyFile);
 

@@ -1,9 +1,11 @@
 #include "ui/file_commands.h"
 
 #include <cassert>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "files/gtfs_import.h"
 #include "files/loading_memory.h"
 #include "files/network_loading.h"
 #include "files/safe_save.h"
@@ -46,11 +48,24 @@ void Complain(Dialog* owner, std::string_view title, std::string_view what, cons
   MessageBox(owner, text, title, MB_OK | MB_ICONEXCLAMATION);
 }
 
+// The wait cursor while a feed is read, the previous one back afterwards.
+class WaitCursor {
+ public:
+  WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+  ~WaitCursor() { SetCursor(previous_); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  Cursor previous_;
+};
+
 }  // namespace
 
 const std::vector<FileFilter>& OpenFilter() {
   static const std::vector<FileFilter> filter = {{"Network files(*.NTW)", "*.NTW"},
-                                                 {"Script files(*.SCR)", "*.SCR"}};
+                                                 {"Script files(*.SCR)", "*.SCR"},
+                                                 {"GTFS feeds(*.ZIP)", "*.ZIP"}};
   return filter;
 }
 
@@ -76,6 +91,9 @@ std::unique_ptr<Network> ReadNetworkFile(Dialog* owner, const std::string& path)
   try {
     // A file too large for memory is refused; the program keeps the network it has.
     const ScopedLoadingAllocations loading;
+    // A timetable takes a moment to read.
+    std::optional<WaitCursor> wait;
+    if (IsGtfsZipPath(path)) wait.emplace();
     return std::make_unique<Network>(LoadNetworkFile(path, Opening::RegularOnly));
   } catch (const LoadError& error) {
     const bool opened = error.step() == LoadError::Step::Read;

@@ -12,7 +12,7 @@ class Network;
 // The Open and Save commands of the network editor, with their file dialogs. The dialogs and
 // messages belong to `owner`. Paths are used as chosen; names are not lower-cased.
 
-// The dialogs' filters: network files and scripts for Open, network files for Save.
+// The dialogs' filters: network files, scripts and GTFS feeds for Open, network files for Save.
 const std::vector<FileFilter>& OpenFilter();
 const std::vector<FileFilter>& SaveFilter();
 
@@ -24,7 +24,8 @@ void ChooseOpenPath(Dialog* owner, std::string& path, std::string_view title,
 void ChooseSavePath(Dialog* owner, std::string& path, std::string_view title,
                     const std::vector<FileFilter>& filter);
 
-// The network of the network file or script at `path` (a script when IsScriptPath says so), or
+// The network of the network file, script or GTFS feed at `path` (told apart by its ending; a
+// feed is read with the default options under the wait cursor), or
 // null when it cannot be read or is refused; a message box of the Open command, owned by
 // `owner`, then names the file and the problem. Only a regular file is read: a pipe or a device
 // is refused at once instead of holding the program, and a file too large for memory is

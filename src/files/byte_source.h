@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+
+// A stream of bytes read in blocks: a table inside a zip, a file, a string.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to `size` bytes into `buffer`; returns how many, 0 only at the end. Throws
+  // InputError when the bytes cannot be read.
+  virtual size_t Read(char* buffer, size_t size) = 0;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+// The tables of a feed read into compact form: ids interned to indexes, times as seconds.
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "files/gtfs_import.h"
+
+class CsvReader;
+class GtfsFeed;
+
+// Maps ids to indexes; looks up views without making strings.
+struct IdHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
+};
+using IdIndex = std::unordered_map<std::string, int32_t, IdHash, std::equal_to<>>;
+
+// Counts skipped rows by reason and keeps the first few as examples.
+class SkipLog {
+ public:
+  explicit SkipLog(GtfsSummary& summary) : summary_(summary) {}
+  void Skip(const CsvReader& reader, const std::string& reason, std::string_view detail);
+
+ private:
+  GtfsSummary& summary_;
+};
+
+// The chosen routes in routes.txt order, and every route_id: its chosen index or -1.
+struct RouteTable {
+  std::vector<std::string> labels;
+  IdIndex indexOf;
+};
+
+// The trips that run, in trips.txt order, with their chosen route; every trip_id: its index
+// among them or -1.
+struct TripTable {
+  std::vector<int32_t> routeOf;
+  IdIndex indexOf;
+};
+
+// The stops where trains stop and the GTFS stations they belong to, stations in stops.txt order.
+struct StopTable {
+  IdIndex indexOf;
+  std::vector<int32_t> stationOf;  // per stop
+  std::vector<std::string> stationNames;
+  std::vector<std::string> stationIds;  // in Windows-1252, "(" and ")" as in names
+};
+
+// The stop_times rows that count, one entry per row in each array, grouped by trip in trip
+// order and within a trip in stop_sequence order (file order on equal sequence numbers).
+struct StopTimes {
+  static constexpr int32_t noTime = std::numeric_limits<int32_t>::min();
+  std::vector<int32_t> station;  // GTFS station
+  std::vector<int32_t> arrival;  // seconds, or noTime
+  std::vector<int32_t> departure;
+  std::vector<uint32_t> tripStart;  // per trip, its first row; one more entry at the end
+};
+
+// One transfers.txt row between two known stops, as their GTFS stations.
+struct Transfer {
+  static constexpr int32_t noTime = -1;
+  int32_t fromStation;
+  int32_t toStation;
+  int32_t time;    // min_transfer_time, or noTime
+  bool forbidden;  // transfer_type 3
+};
+
+RouteTable ReadRoutes(GtfsFeed& feed, const GtfsOptions& options, SkipLog& log);
+TripTable ReadTrips(GtfsFeed& feed, const GtfsOptions& options, const RouteTable& routes,
+                    SkipLog& log);
+StopTable ReadStops(GtfsFeed& feed, SkipLog& log);
+StopTimes ReadStopTimes(GtfsFeed& feed, const TripTable& trips, const StopTable& stops,
+                        SkipLog& log);
+// Rows that name a trip or a route are left out; without transfers.txt there are none.
+std::vector<Transfer> ReadTransfers(GtfsFeed& feed, const StopTable& stops, SkipLog& log);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "files/byte_source.h"
+
+// Reads another source on a thread of its own, a few blocks ahead of the reader, so that
+// unpacking a large table and parsing it run side by side. The inner source is used only by
+// that thread; what it throws is thrown again by Read, in its place in the stream.
+class ReadAhead : public ByteSource {
+ public:
+  explicit ReadAhead(std::unique_ptr<ByteSource> inner);
+  ~ReadAhead() override;
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  size_t Read(char* buffer, size_t size) override;
+
+ private:
+  void Fill();
+
+  std::unique_ptr<ByteSource> inner_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::vector<char>> ready_;   // blocks read and not yet handed out
+  std::vector<std::vector<char>> spare_;  // blocks handed out, for the next reads
+  std::vector<char> current_;             // the block being handed out
+  size_t currentAt_ = 0;
+  bool ended_ = false;
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+  std::thread thread_;
+};

@@ -1,0 +1,170 @@
+// linwerk-cli gtfs run as a program on small feeds written into a temporary folder.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/file.h"
+#include "files/network_file.h"
+#include "network/network.h"
+#include "support/gtfs_feeds.h"
+#include "support/network_compare.h"
+#include "support/paths.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string kStopTimesHeader = "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n";
+
+// Red (a subway) from Alpha to Beta to Hub, Bus (a bus) from Hub to Gamma; one trip each, the
+// bus only on Mondays of 2026.
+FeedTables SmallFeed() {
+  return {
+      {"stops.txt", "stop_id,stop_name\nA,Alpha\nB,Beta\nH,Hub\nC,Gamma\n"},
+      {"routes.txt", "route_id,agency_id,route_short_name,route_type\nR,X,Red,1\nU,Y,Bus,3\n"},
+      {"trips.txt", "route_id,service_id,trip_id\nR,ALL,T1\nU,MON,T2\n"},
+      {"calendar.txt",
+       "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,"
+       "end_date\nALL,1,1,1,1,1,1,1,20260101,20261231\nMON,1,0,0,0,0,0,0,20260101,20261231\n"},
+      {"stop_times.txt", kStopTimesHeader + "T1,08:00:00,08:00:00,A,1\nT1,08:02:00,08:02:00,B,2\n"
+                                            "T1,08:05:00,08:05:00,H,3\nT1,08:06:00,08:06:00,Q,4\n"
+                                            "T2,09:00:00,09:00:00,H,1\nT2,09:10:00,09:10:00,C,2\n"},
+  };
+}
+
+class CliGtfsTest : public ::testing::Test {
+ protected:
+  CliGtfsTest() { zip_ = dir_.Write("feed.zip", FeedZipBytes(SmallFeed())); }
+
+  ProgramResult Gtfs(std::vector<std::string> options) {
+    std::vector<std::string> args = {"gtfs", zip_, dir_.File("out.ntw")};
+    args.insert(args.end(), options.begin(), options.end());
+    return RunProgram(CliPath(), args);
+  }
+
+  Network Written() {
+    std::optional<File> file = File::Open(dir_.File("out.ntw"), File::Mode::Read);
+    EXPECT_TRUE(file.has_value());
+    return file ? ReadNetwork(*file) : Network();
+  }
+
+  TempDir dir_;
+  std::string zip_;
+};
+
+TEST_F(CliGtfsTest, WritesTheNetworkAndPrintsTheSummary) {
+  const ProgramResult result = Gtfs({});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "stations: 3\nnodes: 3\nlinks: 2\ntypes: 2\ntrips used: 1\nrows skipped: 1\n"
+            "  unknown stop: 1\n  stop_times.txt line 5: unknown stop \"Q\"\n");
+  const Network network = Written();
+  EXPECT_EQ(network.nodeNames,
+            (std::vector<std::string>{"Alpha (Red)", "Beta (Red)", "Hub (Red)"}));
+  EXPECT_EQ(network.linkTime[0][1], 120);
+}
+
+TEST_F(CliGtfsTest, OptionsChooseRoutesTripsAndChangeTimes) {
+  struct {
+    std::vector<std::string> options;
+    int nodes;
+    int hubChange;  // Hub (Red) to Hub (Bus), -1 for none
+  } cases[] = {
+      {{"--route-type", "all"}, 5, 180},
+      {{"--route-type", "3,700"}, 2, -1},
+      {{"--route-type", "all", "--date", "20260706"}, 5, 180},  // a Monday
+      {{"--route-type", "all", "--date", "20260707"}, 3, -1},
+      {{"--route-type", "all", "--route", "U"}, 2, -1},
+      {{"--route-type", "all", "--agency", "X,Z"}, 3, -1},
+      {{"--route-type", "all", "--change-time", "30"}, 5, 60},
+      {{"--route-type", "all", "--change-time", "30", "--min-change", "0"}, 5, 30},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& arg : c.options) shown += arg + " ";
+    SCOPED_TRACE(shown);
+    const ProgramResult result = Gtfs(c.options);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const Network network = Written();
+    EXPECT_EQ(network.nodeCount, c.nodes);
+    if (c.hubChange >= 0) {
+      ASSERT_EQ(network.nodeNames[2], "Hub (Red)");
+      ASSERT_EQ(network.nodeNames[3], "Hub (Bus)");
+      EXPECT_EQ(network.linkTime[2][3], c.hubChange);
+    }
+  }
+}
+
+TEST_F(CliGtfsTest, RefusedFeedsExitWithOneAndWriteNothing) {
+  FeedTables broken = SmallFeed();
+  broken["stop_times.txt"] = kStopTimesHeader + "T1,08:00:00,08:00:00,A,1\nT1,\"08:0\"2,,B,2\n";
+  const std::string brokenZip = dir_.Write("broken.zip", FeedZipBytes(broken));
+  FeedTables noStops = SmallFeed();
+  noStops.erase("stops.txt");
+  const std::string noStopsZip = dir_.Write("nostops.zip", FeedZipBytes(noStops));
+  struct {
+    std::string feed;
+    std::string output;
+    std::string message;
+  } cases[] = {
+      {brokenZip, dir_.File("out.ntw"),
+       "stop_times.txt line 3: text after the closing quote of a field"},
+      {noStopsZip, dir_.File("out.ntw"), "stops.txt: the feed has no such table"},
+      {dir_.File("missing.zip"), dir_.File("out.ntw"), "cannot open the feed"},
+      {zip_, dir_.File("missing/out.ntw"), "cannot write"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.feed);
+    const ProgramResult result = RunProgram(CliPath(), {"gtfs", c.feed, c.output});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_FALSE(dir_.Exists("out.ntw"));
+  }
+}
+
+TEST_F(CliGtfsTest, WrongArgumentsExitWithTwo) {
+  const std::vector<std::string> bad[] = {
+      {"gtfs", zip_},                                    // no output
+      {"gtfs", zip_, "a.ntw", "b.ntw"},                  // too many
+      {"gtfs", zip_, "a.ntw", "--date"},                 // no value
+      {"gtfs", zip_, "a.ntw", "--date", "20260230"},     // no such day
+      {"gtfs", zip_, "a.ntw", "--date", "2026-07-06"},   // not YYYYMMDD
+      {"gtfs", zip_, "a.ntw", "--route-type", "rail"},   // not a number
+      {"gtfs", zip_, "a.ntw", "--route", "A,,B"},        // an empty item
+      {"gtfs", zip_, "a.ntw", "--change-time", "-1"},    // below 0
+      {"gtfs", zip_, "a.ntw", "--min-change", "40000"},  // beyond 16 bits
+      {"gtfs", zip_, "a.ntw", "--fast", "1"},            // unknown option
+  };
+  for (const auto& args : bad) {
+    SCOPED_TRACE(args.back());
+    const ProgramResult result = RunProgram(CliPath(), args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("usage: linwerk-cli"), std::string::npos) << result.err;
+    EXPECT_FALSE(dir_.Exists("a.ntw"));
+  }
+}
+
+TEST(CliGtfs, TheRealFeedsImportAndRoute) {
+  const TempDir dir;
+  const ProgramResult imported = RunProgram(
+      CliPath(), {"gtfs", SourcePath("tests/data/gtfs/mta-lirr.zip"), dir.File("lirr.ntw")});
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_NE(imported.out.find("nodes: 225\n"), std::string::npos) << imported.out;
+  // The network file written, and the feed read straight as a network, route alike.
+  for (const std::string& network :
+       {dir.File("lirr.ntw"), SourcePath("tests/data/gtfs/mta-lirr.zip")}) {
+    SCOPED_TRACE(network);
+    const ProgramResult route =
+        RunProgram(CliPath(), {"route", network, "East Hampton", "Montauk"});
+    EXPECT_EQ(route.out,
+              "route: 2\nEast Hampton (Montauk Branch)\nMontauk (Montauk Branch)\ntime: 1260\n");
+  }
+  const ProgramResult help = RunProgram(CliPath(), {"--help"});
+  EXPECT_NE(help.out.find("gtfs FEED OUT [--date YYYYMMDD]"), std::string::npos) << help.out;
+}
+
+}  // namespace

@@ -1,0 +1,690 @@
+// The GTFS import on small hand-made feeds, one group of cases per rule: reading, routes, trips,
+// stations, nodes, ride links, change links, walking links and the node limit.
+
+#include "files/gtfs_import.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "files/gtfs_feed.h"
+#include "network/input_error.h"
+#include "support/gtfs_feeds.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string kStopTimesHeader = "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n";
+
+// Alpha - Beta - Gamma on the route Red: 2 and 2.5 minutes.
+FeedTables BaseFeed() {
+  return {
+      {"stops.txt", "stop_id,stop_name\nA,Alpha\nB,Beta\nC,Gamma\n"},
+      {"routes.txt", "route_id,route_short_name,route_type\nR,Red,1\n"},
+      {"trips.txt", "route_id,service_id,trip_id\nR,S,T1\n"},
+      {"stop_times.txt", kStopTimesHeader + "T1,08:00:00,08:00:00,A,1\n"
+                                            "T1,08:02:00,08:02:30,B,2\n"
+                                            "T1,08:05:00,08:05:00,C,3\n"},
+  };
+}
+
+GtfsImport Import(const FeedTables& tables, const GtfsOptions& options = {}) {
+  const auto feed = OpenGtfsZipBytes(FeedZipBytes(tables));
+  return ImportGtfs(*feed, options);
+}
+
+// The error an import of the feed throws; fails the test when it throws none.
+InputError Refusal(const FeedTables& tables, const GtfsOptions& options = {}) {
+  try {
+    Import(tables, options);
+  } catch (const InputError& error) {
+    return error;
+  }
+  ADD_FAILURE() << "the feed was not refused";
+  return InputError("");
+}
+
+int Node(const Network& network, const std::string& name) {
+  const auto found = std::find(network.nodeNames.begin(), network.nodeNames.end(), name);
+  return found == network.nodeNames.end() ? -1
+                                          : static_cast<int>(found - network.nodeNames.begin());
+}
+
+// The time of the link between two nodes named so, -1 for none; -2 when a node is missing.
+int Time(const Network& network, const std::string& from, const std::string& to) {
+  const int i = Node(network, from);
+  const int j = Node(network, to);
+  if (i < 0 || j < 0) return -2;
+  return network.linkTime[i][j];
+}
+
+std::string TypeOf(const Network& network, const std::string& from, const std::string& to) {
+  return network.typeNames[network.linkType[Node(network, from)][Node(network, to)]];
+}
+
+// --- 1. Reading ----------------------------------------------------------------------------
+
+TEST(GtfsReading, TheBaseFeedGivesOneLine) {
+  const GtfsImport imported = Import(BaseFeed());
+  const Network& network = imported.network;
+  EXPECT_EQ(network.nodeNames,
+            (std::vector<std::string>{"Alpha (Red)", "Beta (Red)", "Gamma (Red)"}));
+  EXPECT_EQ(network.typeNames, (std::vector<std::string>{"Red", "<Intersection>"}));
+  EXPECT_EQ(network.typeSpeed, (std::vector<uint16_t>{100, 100}));
+  EXPECT_EQ(Time(network, "Alpha (Red)", "Beta (Red)"), 120);
+  EXPECT_EQ(Time(network, "Beta (Red)", "Gamma (Red)"), 150);
+  EXPECT_EQ(Time(network, "Beta (Red)", "Alpha (Red)"), -1);  // no trip goes back
+  EXPECT_EQ(imported.summary.stations, 3);
+  EXPECT_EQ(imported.summary.nodes, 3);
+  EXPECT_EQ(imported.summary.links, 2);
+  EXPECT_EQ(imported.summary.types, 2);
+  EXPECT_EQ(imported.summary.tripsUsed, 1);
+  EXPECT_EQ(imported.summary.SkippedRows(), 0);
+}
+
+TEST(GtfsReading, CsvFormsThatGiveTheSameNetwork) {
+  const Network expected = Import(BaseFeed()).network;
+  struct {
+    const char* what;
+    const char* table;
+    std::string text;
+  } cases[] = {
+      {"byte-order mark and CR LF", "stops.txt",
+       "\xEF\xBB\xBFstop_id,stop_name\r\nA,Alpha\r\nB,Beta\r\nC,Gamma\r\n"},
+      {"columns in another order, unknown ones, quotes", "stops.txt",
+       "zone,\"stop_name\",stop_id\n1,\"Alpha\",A\n\"x, \"\"y\"\"\nz\",Beta,B\n2,Gamma,\"C\"\n"},
+      {"no line end after the last row, blank lines", "stops.txt",
+       "stop_id,stop_name\n\nA,Alpha\nB,Beta\n\nC,Gamma"},
+      {"spaces around header names, short rows", "routes.txt",
+       " route_id , route_short_name ,route_type,route_color\nR,Red,1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FeedTables tables = BaseFeed();
+    tables[c.table] = c.text;
+    const Network network = Import(tables).network;
+    EXPECT_EQ(network.nodeNames, expected.nodeNames);
+    EXPECT_EQ(Time(network, "Alpha (Red)", "Beta (Red)"), 120);
+    EXPECT_EQ(Time(network, "Beta (Red)", "Gamma (Red)"), 150);
+  }
+}
+
+TEST(GtfsReading, AFolderOfTablesAndAZipWithASubfolderReadAlike) {
+  const TempDir dir;
+  WriteFeedFolder(dir.File("feed"), BaseFeed());
+  EXPECT_EQ(ImportGtfs(dir.File("feed"), {}).network.nodeNames,
+            Import(BaseFeed()).network.nodeNames);
+  const std::string zip = dir.Write("nested.zip", FeedZipBytes(BaseFeed(), "feed/"));
+  EXPECT_EQ(ImportGtfs(zip, {}).network.nodeCount, 3);
+}
+
+TEST(GtfsReading, RefusedFeedsSayWhatAndWhere) {
+  struct {
+    const char* what;
+    const char* table;
+    std::string text;  // empty: the table is left out
+    std::string where;
+    std::string message;
+  } cases[] = {
+      {"no stops", "stops.txt", "", "stops.txt", "the feed has no such table"},
+      {"no routes", "routes.txt", "", "routes.txt", "the feed has no such table"},
+      {"no trips", "trips.txt", "", "trips.txt", "the feed has no such table"},
+      {"no stop times", "stop_times.txt", "", "stop_times.txt", "the feed has no such table"},
+      {"no stop_name column", "stops.txt", "stop_id,name\nA,Alpha\n", "stops.txt line 1",
+       "no column stop_name"},
+      {"no route_type column", "routes.txt", "route_id\nR\n", "routes.txt line 1",
+       "no column route_type"},
+      {"no stop_sequence column", "stop_times.txt",
+       "trip_id,arrival_time,departure_time,stop_id\nT1,,,A\n", "stop_times.txt line 1",
+       "no column stop_sequence"},
+      {"quote inside a field", "stops.txt", "stop_id,stop_name\nA,Al\"pha\n", "stops.txt line 2",
+       "a quote inside a field that does not begin with one"},
+      {"text after a closing quote", "stops.txt", "stop_id,stop_name\nA,\n\"B\"x,Beta\n",
+       "stops.txt line 3", "text after the closing quote of a field"},
+      {"quoted field never closed", "stop_times.txt",
+       kStopTimesHeader + "T1,08:00:00,08:00:00,A,1\nT1,\"08:00:00,08:00:00,B,2\nT1\n",
+       "stop_times.txt line 3", "a quoted field that the table ends inside"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FeedTables tables = BaseFeed();
+    if (c.text.empty()) {
+      tables.erase(c.table);
+    } else {
+      tables[c.table] = c.text;
+    }
+    const InputError error = Refusal(tables);
+    EXPECT_EQ(error.where(), c.where);
+    EXPECT_EQ(error.message(), c.message);
+  }
+}
+
+TEST(GtfsReading, NotAZipIsRefused) {
+  const TempDir dir;
+  EXPECT_THROW(ImportGtfs(dir.Write("feed.zip", "PK but no zip"), {}), InputError);
+  EXPECT_THROW(ImportGtfs(dir.File("missing.zip"), {}), InputError);
+}
+
+TEST(GtfsReading, BadRowsAreSkippedCountedAndTheFirstNamed) {
+  FeedTables tables = BaseFeed();
+  tables["stop_times.txt"] = kStopTimesHeader +
+                             "T1,08:00:00,08:00:00,A,1\n"
+                             "T9,08:01:00,08:01:00,A,1\n"  // unknown trip
+                             "T1,08:02:00,08:02:30,Q,2\n"  // unknown stop
+                             "T1,8:2:00,,B,2\n"            // unreadable time
+                             "T1,08:02:00,08:02:30,B,2\n"
+                             "T1,08:05:00,08:05:00,C,3\n";
+  const GtfsImport imported = Import(tables);
+  EXPECT_EQ(imported.summary.SkippedRows(), 3);
+  EXPECT_EQ(imported.summary.skipped,
+            (std::vector<std::pair<std::string, int64_t>>{
+                {"unknown trip", 1}, {"unknown stop", 1}, {"unreadable time", 1}}));
+  EXPECT_EQ(imported.summary.skippedExamples,
+            (std::vector<std::string>{"stop_times.txt line 3: unknown trip \"T9\"",
+                                      "stop_times.txt line 4: unknown stop \"Q\"",
+                                      "stop_times.txt line 5: unreadable time"}));
+  EXPECT_EQ(Time(imported.network, "Alpha (Red)", "Beta (Red)"), 120);
+}
+
+// --- 2. Routes -----------------------------------------------------------------------------
+
+TEST(GtfsRoutes, OnlyRailLikeRouteTypesByDefault) {
+  struct {
+    int type;
+    bool taken;
+  } cases[] = {{0, true},   {1, true},   {2, true},     {3, false},   {4, false},   {5, true},
+               {6, false},  {7, true},   {11, true},    {12, true},   {13, false},  {99, false},
+               {100, true}, {199, true}, {200, false},  {400, true},  {499, true},  {700, false},
+               {900, true}, {999, true}, {1000, false}, {1400, true}, {1499, true}, {1500, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    FeedTables tables = BaseFeed();
+    tables["routes.txt"] =
+        "route_id,route_short_name,route_type\nR,Red," + std::to_string(c.type) + "\n";
+    EXPECT_EQ(Import(tables).network.nodeCount, c.taken ? 3 : 0);
+  }
+}
+
+// Three routes of three agencies and types, each with one trip over its own two stops.
+FeedTables ThreeRoutes() {
+  FeedTables tables = BaseFeed();
+  tables["stops.txt"] = "stop_id,stop_name\nA,Alpha\nB,Beta\nC,Gamma\nD,Delta\n";
+  tables["routes.txt"] =
+      "route_id,agency_id,route_short_name,route_long_name,route_type\n"
+      "R,X,Red,Red Line,1\nB,Y,,Blue Line,3\nG,Z,,,2\n";
+  tables["trips.txt"] = "route_id,service_id,trip_id\nR,S,T1\nB,S,T2\nG,S,T3\n";
+  tables["stop_times.txt"] = kStopTimesHeader +
+                             "T1,08:00:00,08:00:00,A,1\nT1,08:01:00,08:01:00,B,2\n"
+                             "T2,08:00:00,08:00:00,B,1\nT2,08:01:00,08:01:00,C,2\n"
+                             "T3,08:00:00,08:00:00,C,1\nT3,08:01:00,08:01:00,D,2\n";
+  return tables;
+}
+
+TEST(GtfsRoutes, FiltersAndLabels) {
+  struct {
+    const char* what;
+    GtfsOptions options;
+    std::vector<std::string> types;
+  } cases[] = {
+      {"default: the bus route is left out", {}, {"Red", "G", "<Intersection>"}},
+      {"all types",
+       [] {
+         GtfsOptions o;
+         o.routeTypes = GtfsOptions::AllRouteTypes();
+         return o;
+       }(),
+       {"Red", "Blue Line", "G", "<Intersection>"}},
+      {"a list of types",
+       [] {
+         GtfsOptions o;
+         o.routeTypes = {{3, 3}, {2, 2}};
+         return o;
+       }(),
+       {"Blue Line", "G", "<Intersection>"}},
+      {"route ids",
+       [] {
+         GtfsOptions o;
+         o.routeIds = {"G", "B"};
+         return o;
+       }(),
+       {"G", "<Intersection>"}},
+      {"agency ids",
+       [] {
+         GtfsOptions o;
+         o.agencyIds = {"X"};
+         return o;
+       }(),
+       {"Red", "<Intersection>"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Import(ThreeRoutes(), c.options).network.typeNames, c.types);
+  }
+}
+
+TEST(GtfsRoutes, EveryChosenRouteGetsATypeEvenWithoutTripsAndLabelsAreCut) {
+  FeedTables tables = BaseFeed();
+  const std::string longName(45, 'L');
+  tables["routes.txt"] = "route_id,route_long_name,route_type\nE,Empty,1\nR," + longName + ",1\n";
+  const Network network = Import(tables).network;
+  EXPECT_EQ(network.typeNames,
+            (std::vector<std::string>{"Empty", std::string(40, 'L'), "<Intersection>"}));
+  EXPECT_EQ(network.nodeNames.front(), "Alpha (" + std::string(40, 'L') + ")");
+}
+
+TEST(GtfsRoutes, AgencyOfAFeedWithOneAgencyNeedsNoAgencyIdInRoutes) {
+  FeedTables tables = BaseFeed();
+  tables["agency.txt"] = "agency_id,agency_name\nLI,Long Island\n";
+  GtfsOptions options;
+  options.agencyIds = {"LI"};
+  EXPECT_EQ(Import(tables, options).network.nodeCount, 3);
+  options.agencyIds = {"NYC"};
+  EXPECT_EQ(Import(tables, options).network.nodeCount, 0);
+}
+
+// --- 3. Trips ------------------------------------------------------------------------------
+
+TEST(GtfsTrips, ADateTakesTheTripsWhoseServiceRunsThatDay) {
+  FeedTables tables = ThreeRoutes();
+  tables["trips.txt"] = "route_id,service_id,trip_id\nR,WEEK,T1\nB,ADDED,T2\nG,GONE,T3\n";
+  tables["calendar.txt"] =
+      "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+      "WEEK,1,1,1,1,1,0,0,20260101,20261231\n"
+      "GONE,1,1,1,1,1,1,1,20260101,20261231\n";
+  tables["calendar_dates.txt"] =
+      "service_id,date,exception_type\nADDED,20260704,1\nGONE,20260704,2\nGONE,20260705,1\n";
+  GtfsOptions options;
+  options.routeTypes = GtfsOptions::AllRouteTypes();
+  struct {
+    int32_t date;
+    int tripsUsed;
+    std::vector<std::string> firstNodes;
+  } cases[] = {
+      {20260706, 2, {"Alpha (Red)", "Gamma (G)"}},  // a Monday: WEEK and GONE run
+      {20260704, 1, {"Beta (Blue Line)"}},          // a Saturday: GONE removed, ADDED added
+      {20270104, 0, {}},                            // after the end of both calendar rows
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    options.date = c.date;
+    const GtfsImport imported = Import(tables, options);
+    EXPECT_EQ(imported.summary.tripsUsed, c.tripsUsed);
+    for (const std::string& name : c.firstNodes) EXPECT_GE(Node(imported.network, name), 0);
+  }
+  options.date.reset();
+  EXPECT_EQ(Import(tables, options).summary.tripsUsed, 3);
+}
+
+// --- 4. Stations ---------------------------------------------------------------------------
+
+TEST(GtfsStations, PlatformsBelongToTheirParentAndOtherKindsAreIgnored) {
+  FeedTables tables = BaseFeed();
+  tables["stops.txt"] =
+      "stop_id,stop_name,location_type,parent_station\n"
+      "A1,Alpha North,0,AP\nAP,Alpha,1,\nA2,Alpha South,,AP\n"
+      "E,Alpha Entrance,2,AP\nN,Node,3,AP\nBA,Boarding,4,A1\n"
+      "B,Beta,,\nC,Gamma,0,\nU,Unused,,\n";
+  tables["stop_times.txt"] = kStopTimesHeader +
+                             "T1,08:00:00,08:00:00,A1,1\n"
+                             "T1,08:02:00,08:02:30,B,2\n"
+                             "T1,08:05:00,08:05:00,C,3\n"
+                             "T1,08:06:00,08:06:00,E,4\n";  // not a stop
+  const GtfsImport imported = Import(tables);
+  EXPECT_EQ(imported.network.nodeNames,
+            (std::vector<std::string>{"Alpha (Red)", "Beta (Red)", "Gamma (Red)"}));
+  EXPECT_EQ(imported.summary.stations, 3);
+  EXPECT_EQ(imported.summary.skipped,
+            (std::vector<std::pair<std::string, int64_t>>{{"unknown stop", 1}}));
+}
+
+TEST(GtfsStations, NamesAreTrimmedInTheCodePageWithBrackets) {
+  FeedTables tables = BaseFeed();
+  tables["stops.txt"] = "stop_id,stop_name\nA,\"  Café (Nord)  \"\nB,Łódź\nC,\"Gamma\n(x)\"\n";
+  EXPECT_EQ(Import(tables).network.nodeNames, (std::vector<std::string>{"Caf\xE9 [Nord] (Red)",
+                                                                        "?\xF3"
+                                                                        "d? (Red)",
+                                                                        "Gamma [x] (Red)"}));
+}
+
+// Two lines that both stop at two "Hub" stations, one of which is a complex of two stations.
+FeedTables Hubs(const std::string& transfers) {
+  FeedTables tables = BaseFeed();
+  tables["stops.txt"] =
+      "stop_id,stop_name,location_type,parent_station\n"
+      "H1,Hub,1,\nH1a,Hub,,H1\nH2,hub,,\nH3,Hub,,\nX,Ex,,\nY,Why,,\n";
+  tables["routes.txt"] = "route_id,route_short_name,route_type\nR,Red,1\nB,Blue,1\nG,Green,1\n";
+  tables["trips.txt"] = "route_id,service_id,trip_id\nR,S,T1\nB,S,T2\nG,S,T3\n";
+  tables["stop_times.txt"] = kStopTimesHeader +
+                             "T1,08:00:00,08:00:00,H1a,1\nT1,08:01:00,08:01:00,X,2\n"
+                             "T2,08:00:00,08:00:00,H2,1\nT2,08:01:00,08:01:00,Y,2\n"
+                             "T3,08:00:00,08:00:00,H3,1\nT3,08:01:00,08:01:00,Y,2\n";
+  if (!transfers.empty()) tables["transfers.txt"] = transfers;
+  return tables;
+}
+
+TEST(GtfsStations, StationsOfOneNameMergeThroughTransfersOrAreToldApart) {
+  struct {
+    const char* what;
+    std::string transfers;
+    std::vector<std::string> hubNodes;
+  } cases[] = {
+      {"no transfers: told apart by their routes",
+       "",
+       {"Hub [Red] (Red)", "hub [Blue] (Blue)", "Hub [Green] (Green)"}},
+      {"a platform joined to a station",
+       "from_stop_id,to_stop_id\nH1a,H2\n",
+       {"Hub [Red Blue] (Red)", "Hub [Red Blue] (Blue)", "Hub [Green] (Green)"}},
+      {"a chain of rows joins all three",
+       "from_stop_id,to_stop_id\nH2,H3\nH1,H3\n",
+       {"Hub (Red)", "Hub (Blue)", "Hub (Green)"}},
+      {"rows naming a trip or route join nothing",
+       "from_stop_id,to_stop_id,from_trip_id,to_route_id\nH1,H2,T1,\nH2,H3,,G\n",
+       {"Hub [Red] (Red)", "hub [Blue] (Blue)", "Hub [Green] (Green)"}},
+      {"a row from a station to itself joins nothing",
+       "from_stop_id,to_stop_id\nH2,H2\n",
+       {"Hub [Red] (Red)", "hub [Blue] (Blue)", "Hub [Green] (Green)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Network network = Import(Hubs(c.transfers)).network;
+    for (const std::string& name : c.hubNodes) EXPECT_GE(Node(network, name), 0) << name;
+  }
+}
+
+TEST(GtfsStations, StationsThatShareEvenTheirRoutesGetTheirStopId) {
+  FeedTables tables = BaseFeed();
+  tables["stops.txt"] = "stop_id,stop_name\nA,Alpha\nB,Main\nC,Main\nD,Main\n";
+  tables["stop_times.txt"] = kStopTimesHeader +
+                             "T1,08:00:00,08:00:00,A,1\nT1,08:01:00,08:01:00,B,2\n"
+                             "T1,08:02:00,08:02:00,C,3\nT1,08:03:00,08:03:00,D,4\n";
+  EXPECT_EQ(Import(tables).network.nodeNames,
+            (std::vector<std::string>{"Alpha (Red)", "Main [Red] [B] (Red)", "Main [Red] [C] (Red)",
+                                      "Main [Red] [D] (Red)"}));
+}
+
+// --- 5. Nodes ------------------------------------------------------------------------------
+
+TEST(GtfsNodes, OrderOfRoutesThenFirstStopsOfTheirTripsInSequence) {
+  FeedTables tables = BaseFeed();
+  tables["stops.txt"] = "stop_id,stop_name\nA,Alpha\nB,Beta\nC,Gamma\nD,Delta\n";
+  tables["routes.txt"] = "route_id,route_short_name,route_type\nB,Blue,1\nR,Red,1\n";
+  tables["trips.txt"] = "route_id,service_id,trip_id\nR,S,T2\nB,S,T3\nR,S,T1\n";
+  // Rows out of order, sequence numbers with gaps; a stop passed through is no stop.
+  tables["stop_times.txt"] =
+      "trip_id,arrival_time,departure_time,stop_id,stop_sequence,pickup_type,drop_off_type\n"
+      "T1,08:00:00,08:00:00,D,1,,\n"
+      "T2,09:10:00,09:10:00,B,20,0,0\n"
+      "T2,09:00:00,09:00:00,C,10,,\n"
+      "T2,09:05:00,09:05:00,A,15,1,1\n"
+      "T3,10:00:00,10:00:00,C,1,,\n"
+      "T3,10:02:00,10:02:00,A,2,1,0\n";
+  const Network network = Import(tables).network;
+  EXPECT_EQ(network.nodeNames,
+            (std::vector<std::string>{"Gamma (Blue)", "Alpha (Blue)", "Gamma (Red)", "Beta (Red)",
+                                      "Delta (Red)"}));
+  EXPECT_EQ(Time(network, "Gamma (Red)", "Beta (Red)"), 600);
+}
+
+TEST(GtfsNodes, LongStationNamesAreCutAlikeForEveryNodeOfTheStation) {
+  FeedTables tables = ThreeRoutes();
+  const std::string longName(120, 'N');
+  tables["stops.txt"] = "stop_id,stop_name\nA,Alpha\nB," + longName + "\nC,Gamma\nD,Delta\n";
+  tables["routes.txt"] =
+      "route_id,route_short_name,route_type\nR,Red,1\nB," + std::string(40, 'B') + ",1\n";
+  const Network network = Import(tables).network;
+  const std::string station(99 - 3 - 40, 'N');
+  EXPECT_GE(Node(network, station + " (Red)"), 0);
+  EXPECT_GE(Node(network, station + " (" + std::string(40, 'B') + ")"), 0);
+  for (const std::string& name : network.nodeNames) EXPECT_LE(name.size(), 99u);
+}
+
+// --- 6. Ride links -------------------------------------------------------------------------
+
+TEST(GtfsRideLinks, TimesOfOneTrip) {
+  struct {
+    const char* what;
+    std::string rows;  // of trip T1 over A, B, C
+    int ab;
+    int bc;
+  } cases[] = {
+      {"past midnight", "T1,23:59:00,23:59:30,A,1\nT1,24:01:30,24:02:00,B,2\nT1,25:00:00,,C,3\n",
+       120, 3480},
+      {"an empty departure is the arrival",
+       "T1,08:00:00,,A,1\nT1,08:01:00,,B,2\nT1,,08:03:00,C,3\n", 60, 120},
+      {"untimed stops interpolated, rounded down",
+       "T1,08:00:00,08:00:10,A,1\nT1,,,B,2\nT1,08:01:51,08:02:00,C,3\n", 50, 51},
+      {"times going back give 0",
+       "T1,08:00:00,08:00:00,A,1\nT1,07:00:00,07:00:00,B,2\n"
+       "T1,20:00:00,20:00:00,C,3\n",
+       0, 32767},
+      {"an untimed first stop gives no link",
+       "T1,,,A,1\nT1,08:00:00,08:00:00,B,2\n"
+       "T1,08:01:00,08:01:00,C,3\n",
+       -1, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FeedTables tables = BaseFeed();
+    tables["stop_times.txt"] = kStopTimesHeader + c.rows;
+    const Network network = Import(tables).network;
+    EXPECT_EQ(Time(network, "Alpha (Red)", "Beta (Red)"), c.ab);
+    EXPECT_EQ(Time(network, "Beta (Red)", "Gamma (Red)"), c.bc);
+  }
+}
+
+TEST(GtfsRideLinks, TheMedianOverTheTripsTheLowerMiddleForAnEvenCount) {
+  const auto feedOf = [](const std::vector<int>& minutes) {
+    FeedTables tables = BaseFeed();
+    tables["trips.txt"] = "route_id,service_id,trip_id\n";
+    tables["stop_times.txt"] = kStopTimesHeader;
+    for (size_t k = 0; k < minutes.size(); ++k) {
+      const std::string trip = "T" + std::to_string(k);
+      tables["trips.txt"] += "R,S," + trip + "\n";
+      tables["stop_times.txt"] += trip + ",08:00:00,08:00:00,A,1\n" + trip + ",08:0" +
+                                  std::to_string(minutes[k]) + ":00,08:09:00,B,2\n";
+    }
+    return tables;
+  };
+  struct {
+    std::vector<int> minutes;
+    int median;
+  } cases[] = {{{5}, 300}, {{9, 1, 5}, 300}, {{4, 2, 8, 6}, 240}, {{3, 3, 1, 7, 7}, 180}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.median);
+    const Network network = Import(feedOf(c.minutes)).network;
+    EXPECT_EQ(Time(network, "Alpha (Red)", "Beta (Red)"), c.median);
+    EXPECT_EQ(TypeOf(network, "Alpha (Red)", "Beta (Red)"), "Red");
+  }
+}
+
+TEST(GtfsRideLinks, ConsecutiveStopsAtOneStationGiveNoLink) {
+  FeedTables tables = BaseFeed();
+  tables["stops.txt"] =
+      "stop_id,stop_name,location_type,parent_station\nA,Alpha,,\nP,Beta,1,\nB1,Beta,,P\n"
+      "B2,Beta,,P\nC,Gamma,,\n";
+  tables["stop_times.txt"] = kStopTimesHeader +
+                             "T1,08:00:00,08:00:00,A,1\nT1,08:01:00,08:01:00,B1,2\n"
+                             "T1,08:03:00,08:04:00,B2,3\nT1,08:06:00,08:06:00,C,4\n";
+  const Network network = Import(tables).network;
+  EXPECT_EQ(network.nodeCount, 3);
+  EXPECT_EQ(Time(network, "Alpha (Red)", "Beta (Red)"), 60);
+  EXPECT_EQ(Time(network, "Beta (Red)", "Beta (Red)"), -1);
+  EXPECT_EQ(Time(network, "Beta (Red)", "Gamma (Red)"), 120);  // from the second stop's departure
+}
+
+// --- 7. Change links -----------------------------------------------------------------------
+
+// Two GTFS stations named Hub, merged by the rows given: Red stops at the stop H1, Blue first at
+// H2p (a platform of the station H2) and later at H1 too.
+FeedTables Interchange(const std::string& transfers) {
+  FeedTables tables = BaseFeed();
+  tables["stops.txt"] =
+      "stop_id,stop_name,location_type,parent_station\n"
+      "H1,Hub,,\nH2,Hub,1,\nH2p,Hub 2,,H2\nX,Ex,,\nY,Why,,\n";
+  tables["routes.txt"] = "route_id,route_short_name,route_type\nR,Red,1\nB,Blue,1\n";
+  tables["trips.txt"] = "route_id,service_id,trip_id\nR,S,T1\nB,S,T2\nB,S,T3\n";
+  tables["stop_times.txt"] = kStopTimesHeader +
+                             "T1,08:00:00,08:00:00,X,1\nT1,08:01:00,08:01:00,H1,2\n"
+                             "T2,08:00:00,08:00:00,Y,1\nT2,08:01:00,08:01:00,H2p,2\n"
+                             "T3,09:00:00,09:00:00,H1,1\nT3,09:01:00,09:01:00,Y,2\n";
+  tables["transfers.txt"] = transfers;
+  return tables;
+}
+
+GtfsOptions Times(int16_t changeTime, int16_t minChange) {
+  GtfsOptions options;
+  options.changeTime = changeTime;
+  options.minChange = minChange;
+  return options;
+}
+
+TEST(GtfsChangeLinks, TimesBetweenTheNodesOfAStation) {
+  const std::string header = "from_stop_id,to_stop_id,transfer_type,min_transfer_time\n";
+  struct {
+    const char* what;
+    std::string transfers;
+    GtfsOptions options;
+    int redToBlue;
+    int blueToRed;
+  } cases[] = {
+      {"a row gives its time one way; the other way the change time",
+       header + "H1,H2,2,240\n",
+       {},
+       240,
+       180},
+      {"rows to the station and to its stop: the smallest",
+       header + "H1,H2,2,300\nH1,H2p,2,90\n",
+       {},
+       90,
+       180},
+      {"never below the least change", header + "H1,H2,0,0\nH2p,H1,2,30\n", {}, 60, 60},
+      {"a row without a time is the change time", header + "H1,H2,1,\n", Times(100, 60), 100, 100},
+      {"transfer_type 3 forbids the change",
+       header + "H1,H2,3,\nH1,H2p,2,500\nH2,H1,2,500\nH2,H1,2,400\n",
+       {},
+       -1,
+       400},
+      {"rows naming a trip are ignored",
+       "from_stop_id,to_stop_id,from_trip_id,min_transfer_time\nH1,H2,T1,999\nH2,H1,,450\n",
+       {},
+       180,
+       450},
+      {"a change time below the least change", header + "H2,H1,2,500\n", Times(10, 20), 20, 500},
+      {"a node's station is where its route stops first",
+       header + "H2,H1,,400\nH1,H1,2,999\n",
+       {},
+       180,
+       400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Network network = Import(Interchange(c.transfers), c.options).network;
+    ASSERT_EQ(network.nodeCount, 4);
+    EXPECT_EQ(Time(network, "Hub (Red)", "Hub (Blue)"), c.redToBlue);
+    EXPECT_EQ(Time(network, "Hub (Blue)", "Hub (Red)"), c.blueToRed);
+    EXPECT_EQ(TypeOf(network, "Hub (Blue)", "Hub (Red)"), "<Intersection>");
+  }
+}
+
+TEST(GtfsChangeLinks, WithoutTransfersEveryPairOfNodesOfAStationChanges) {
+  FeedTables tables = Interchange("");
+  tables.erase("transfers.txt");
+  tables["stops.txt"] = "stop_id,stop_name\nH1,Hub\nH2p,Hub\nX,Ex\nY,Why\n";
+  tables["stop_times.txt"] = kStopTimesHeader +
+                             "T1,08:00:00,08:00:00,X,1\nT1,08:01:00,08:01:00,H1,2\n"
+                             "T2,08:00:00,08:00:00,Y,1\nT2,08:01:00,08:01:00,H1,2\n";
+  const Network network = Import(tables).network;
+  EXPECT_EQ(Time(network, "Hub (Red)", "Hub (Blue)"), 180);
+  EXPECT_EQ(Time(network, "Hub (Blue)", "Hub (Red)"), 180);
+  EXPECT_EQ(Time(network, "Hub (Red)", "Hub (Red)"), -1);
+}
+
+// --- 8. Walking links ----------------------------------------------------------------------
+
+// Red and Blue stop at the station Hub (platforms H1 and H2), Green at the station Walk.
+FeedTables Walks(const std::string& transfers) {
+  FeedTables tables = BaseFeed();
+  tables["stops.txt"] =
+      "stop_id,stop_name,location_type,parent_station\n"
+      "HP,Hub,1,\nH1,Hub 1,,HP\nH2,Hub 2,,HP\nX,Ex,,\nY,Why,,\nW,Walk,,\nZ,Zed,,\n";
+  tables["routes.txt"] = "route_id,route_short_name,route_type\nR,Red,1\nB,Blue,1\nG,Green,1\n";
+  tables["trips.txt"] = "route_id,service_id,trip_id\nR,S,T1\nB,S,T2\nG,S,T3\n";
+  tables["stop_times.txt"] = kStopTimesHeader +
+                             "T1,08:00:00,08:00:00,X,1\nT1,08:01:00,08:01:00,H1,2\n"
+                             "T2,08:00:00,08:00:00,H2,1\nT2,08:01:00,08:01:00,Y,2\n"
+                             "T3,08:00:00,08:00:00,W,1\nT3,08:01:00,08:01:00,Z,2\n";
+  tables["transfers.txt"] = transfers;
+  return tables;
+}
+
+TEST(GtfsWalkingLinks, TransfersBetweenStationsLinkEveryNodeOfTheOneToEveryNodeOfTheOther) {
+  const std::string header = "from_stop_id,to_stop_id,transfer_type,min_transfer_time\n";
+  struct {
+    const char* what;
+    std::string transfers;
+    int hubToWalk;  // from both Hub nodes to Walk (Green)
+    int walkToHub;  // to both Hub nodes
+  } cases[] = {
+      {"one way, the smallest", header + "H1,W,2,200\nH2,W,2,150\n", 150, -1},
+      {"without a time the change time", header + "W,HP,,\n", -1, 180},
+      {"transfer_type 3 gives none", header + "HP,W,3,10\n", -1, -1},
+      {"never below the least change", header + "HP,W,0,5\n", 60, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Network network = Import(Walks(c.transfers)).network;
+    for (const char* hub : {"Hub (Red)", "Hub (Blue)"}) {
+      EXPECT_EQ(Time(network, hub, "Walk (Green)"), c.hubToWalk) << hub;
+      EXPECT_EQ(Time(network, "Walk (Green)", hub), c.walkToHub) << hub;
+      if (c.hubToWalk >= 0) {
+        EXPECT_EQ(TypeOf(network, hub, "Walk (Green)"), "<Intersection>");
+      }
+    }
+    EXPECT_EQ(Time(network, "Hub (Red)", "Zed (Green)"), -1);
+  }
+}
+
+TEST(GtfsWalkingLinks, AgainstARideLinkTheSmallerTimeWinsAndOnEqualTimesTheRide) {
+  struct {
+    int walk;
+    int time;
+    const char* type;
+  } cases[] = {{30, 30, "<Intersection>"}, {60, 60, "Red"}, {100, 60, "Red"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.walk);
+    FeedTables tables = BaseFeed();
+    // The ride from Alpha to Beta takes 60 seconds.
+    tables["transfers.txt"] =
+        "from_stop_id,to_stop_id,min_transfer_time\nA,B," + std::to_string(c.walk) + "\n";
+    GtfsOptions options;
+    options.minChange = 0;
+    tables["stop_times.txt"] = kStopTimesHeader +
+                               "T1,08:00:00,08:00:00,A,1\nT1,08:01:00,08:02:30,B,2\n"
+                               "T1,08:05:00,08:05:00,C,3\n";
+    const Network network = Import(tables, options).network;
+    EXPECT_EQ(Time(network, "Alpha (Red)", "Beta (Red)"), c.time);
+    EXPECT_EQ(TypeOf(network, "Alpha (Red)", "Beta (Red)"), c.type);
+  }
+}
+
+// --- 9. Limits -----------------------------------------------------------------------------
+
+TEST(GtfsLimits, MoreNodesThanANetworkHoldsAreRefusedWithTheCount) {
+  const int stations = Network::maxNodes + 1;
+  FeedTables tables = BaseFeed();
+  std::string stops = "stop_id,stop_name\n";
+  std::string times = kStopTimesHeader;
+  for (int k = 0; k < stations; ++k) {
+    stops += "S" + std::to_string(k) + ",Station " + std::to_string(k) + "\n";
+    times += "T1,08:00:00,08:00:00,S" + std::to_string(k) + "," + std::to_string(k) + "\n";
+  }
+  tables["stops.txt"] = stops;
+  tables["stop_times.txt"] = times;
+  const InputError error = Refusal(tables);
+  EXPECT_NE(error.message().find("32766 nodes"), std::string::npos) << error.message();
+  EXPECT_NE(error.message().find("--route-type"), std::string::npos) << error.message();
+}
+
+}  // namespace

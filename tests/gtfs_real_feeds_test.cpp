@@ -1,0 +1,129 @@
+// The GTFS import on the two real feeds of tests/data/gtfs: counts, station names of both kinds
+// (complexes merged into one station, stations of one name told apart by their routes) and the
+// quickest times of a few journeys. The ride times were checked against the medians that the
+// feed's own tables give.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "files/gtfs_import.h"
+#include "network/node_names.h"
+#include "route/travel_times.h"
+#include "support/paths.h"
+
+namespace {
+
+const Network& Subway() {
+  static const GtfsImport imported =
+      ImportGtfs(SourcePath("tests/data/gtfs/mta-subway-weekday.zip"), {});
+  return imported.network;
+}
+
+const Network& Lirr() {
+  static const GtfsImport imported = ImportGtfs(SourcePath("tests/data/gtfs/mta-lirr.zip"), {});
+  return imported.network;
+}
+
+int NodesOfStation(const Network& network, const std::string& station) {
+  int count = 0;
+  for (const std::string& name : network.nodeNames) count += NodeStation(name) == station ? 1 : 0;
+  return count;
+}
+
+// The quickest time from one station to the quickest of the other's nodes; -1 when unreached.
+int32_t QuickestTime(const Network& network, const std::string& from, const std::string& to) {
+  const int16_t fromNode = network.FindStationNode(from);
+  EXPECT_GE(fromNode, 0) << from;
+  EXPECT_GE(network.FindStationNode(to), 0) << to;
+  if (fromNode < 0) return -2;
+  TravelTimes times;
+  times.Search(network, fromNode);
+  int32_t best = TravelTimes::kUnreached;
+  for (int i = 0; i < network.nodeCount; ++i) {
+    if (NodeStation(network.nodeNames[i]) != to || times.time(i) == TravelTimes::kUnreached) {
+      continue;
+    }
+    if (best == TravelTimes::kUnreached || times.time(i) < best) best = times.time(i);
+  }
+  return best;
+}
+
+TEST(GtfsRealFeeds, Counts) {
+  struct {
+    const char* feed;
+    const Network& network;
+    int nodes;
+    int links;
+    int types;
+  } cases[] = {{"subway", Subway(), 1023, 4632, 30}, {"lirr", Lirr(), 225, 1341, 14}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.feed);
+    EXPECT_EQ(c.network.nodeCount, c.nodes);
+    EXPECT_EQ(c.network.typeCount, c.types);
+    EXPECT_EQ(c.network.typeNames.back(), "<Intersection>");
+    int links = 0;
+    for (int i = 0; i < c.network.nodeCount; ++i) {
+      for (int j = 0; j < c.network.nodeCount; ++j) links += c.network.linkTime[i][j] >= 0;
+    }
+    EXPECT_EQ(links, c.links);
+  }
+}
+
+TEST(GtfsRealFeeds, SubwayStationNames) {
+  struct {
+    const char* station;
+    int nodes;
+  } cases[] = {
+      // Complexes of several stations of one name, joined by transfers.txt.
+      {"Times Sq-42 St", 10},
+      {"Canal St [J Z N Q R W 4 6 6X]", 9},
+      {"Fulton St [A C J Z 2 3 4 5]", 8},
+      // Distinct stations of one name, told apart by their routes.
+      {"86 St [4 5 6 6X]", 4},
+      {"86 St [1 2]", 2},
+      {"86 St [A C B]", 3},
+      {"86 St [N Q R]", 3},
+      {"86 St [R]", 1},
+      {"Canal St [A C E]", 3},
+      {"Canal St [1 2]", 2},
+      // Parentheses of a stop name become brackets.
+      {"Cathedral Pkwy [110 St] [1]", 1},
+      {"South Ferry", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.station);
+    EXPECT_EQ(NodesOfStation(Subway(), c.station), c.nodes);
+  }
+  EXPECT_EQ(NodesOfStation(Subway(), "86 St"), 0);
+  EXPECT_GE(Subway().FindStationNode("Times Sq-42 St"), 0);
+}
+
+TEST(GtfsRealFeeds, LirrLabelsAreTheLongNamesForWantOfShortOnes) {
+  EXPECT_EQ(Lirr().typeNames.front(), "Babylon Branch");
+  EXPECT_EQ(Lirr().nodeNames.front(), "Jamaica (Babylon Branch)");
+  EXPECT_EQ(NodesOfStation(Lirr(), "Jamaica"), 10);
+}
+
+TEST(GtfsRealFeeds, QuickestTimes) {
+  struct {
+    const char* feed;
+    const Network& network;
+    const char* from;
+    const char* to;
+    int32_t seconds;
+  } cases[] = {
+      {"lirr", Lirr(), "Penn Station", "Jamaica", 1140},
+      {"lirr", Lirr(), "Penn Station", "Montauk", 9060},
+      {"subway", Subway(), "Van Cortlandt Park-242 St", "South Ferry", 3120},
+      {"subway", Subway(), "Times Sq-42 St", "Fulton St [A C J Z 2 3 4 5]", 720},
+      // The Staten Island Railway is not connected to the rest.
+      {"subway", Subway(), "Times Sq-42 St", "Tottenville", TravelTimes::kUnreached},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.feed) + ": " + c.from + " to " + c.to);
+    EXPECT_EQ(QuickestTime(c.network, c.from, c.to), c.seconds);
+  }
+}
+
+}  // namespace

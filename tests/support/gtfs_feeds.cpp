@@ -1,0 +1,44 @@
+#include "support/gtfs_feeds.h"
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+void WriteFeedFolder(const std::string& folder, const FeedTables& tables) {
+  std::filesystem::create_directories(folder);
+  for (const auto& [name, content] : tables) {
+    std::ofstream(std::filesystem::path(folder) / name, std::ios::binary) << content;
+  }
+}
+
+std::string FeedZipBytes(const FeedTables& tables, const std::string& prefix, ZipMethod method) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+  if (archive == nullptr) throw std::runtime_error("cannot make a zip");
+  zip_source_keep(target);
+  for (const auto& [name, content] : tables) {
+    zip_source_t* data = zip_source_buffer(archive, content.data(), content.size(), 0);
+    const zip_int64_t index =
+        zip_file_add(archive, (prefix + name).c_str(), data, ZIP_FL_OVERWRITE);
+    if (method == ZipMethod::Store) {
+      zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+  }
+  if (zip_close(archive) != 0) throw std::runtime_error("cannot write a zip");
+  std::string bytes;
+  zip_source_open(target);
+  zip_source_seek(target, 0, SEEK_END);
+  const zip_int64_t size = zip_source_tell(target);
+  zip_source_seek(target, 0, SEEK_SET);
+  bytes.resize(static_cast<size_t>(size));
+  zip_source_read(target, bytes.data(), bytes.size());
+  zip_source_close(target);
+  zip_source_free(target);
+  zip_error_fini(&error);
+  return bytes;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+// A small GTFS feed as its tables: file name -> content.
+using FeedTables = std::map<std::string, std::string>;
+
+// Writes the tables as files of a folder (created when missing).
+void WriteFeedFolder(const std::string& folder, const FeedTables& tables);
+enum class ZipMethod { Deflate, Store };
+
+// The bytes of a zip file that holds the tables; under `prefix` ("feed/") when one is given.
+std::string FeedZipBytes(const FeedTables& tables, const std::string& prefix = "",
+                         ZipMethod method = ZipMethod::Deflate);
