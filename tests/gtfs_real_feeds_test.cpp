@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "files/gtfs_import.h"
 #include "network/node_names.h"
+#include "route/route_search.h"
 #include "route/travel_times.h"
 #include "support/paths.h"
 
@@ -123,6 +126,64 @@ TEST(GtfsRealFeeds, QuickestTimes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.feed) + ": " + c.from + " to " + c.to);
     EXPECT_EQ(QuickestTime(c.network, c.from, c.to), c.seconds);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// On networks built from real timetables a station's lines often arrive at different times:
+// the route ends on the line that arrives soonest, often not at the station's first node.
+TEST(GtfsRealFeeds, RoutesEndWhereTheDestinationIsReachedSoonest) {
+  for (const char* feed : {"mta-subway-weekday.zip", "mta-lirr.zip"}) {
+    SCOPED_TRACE(feed);
+    Network network = ImportGtfs(SourcePath(std::string("tests/data/gtfs/") + feed), {}).network;
+    network.MarkFirstOfStation();
+    std::vector<int16_t> firstNodes;
+    for (int16_t i = 0; i < network.nodeCount; ++i) {
+      if (network.firstOfStation[i] != 0) firstNodes.push_back(i);
+    }
+    std::vector<int> station(network.nodeCount);
+    for (int i = 0; i < network.nodeCount; ++i) {
+      station[i] = network.FindStationNode(NodeStation(network.nodeNames[i]));
+    }
+    TravelTimes times;
+    std::vector<int16_t> route;
+    int16_t routeLength = 0;
+    int pairs = 0, otherEnd = 0;
+    for (size_t k = 0; k < firstNodes.size(); ++k) {
+      const int16_t from = firstNodes[k];
+      times.Search(network, from);
+      // Per destination station: the node reached soonest and the lowest-index reached node.
+      std::vector<int> soonest(network.nodeCount, -1), lowest(network.nodeCount, -1);
+      for (int i = 0; i < network.nodeCount; ++i) {
+        if (times.time(i) == TravelTimes::kUnreached) continue;
+        const int s = station[i];
+        if (lowest[s] < 0) lowest[s] = i;
+        if (soonest[s] < 0 || times.time(i) < times.time(soonest[s])) soonest[s] = i;
+      }
+      for (const int16_t to : firstNodes) {
+        if (to == from || soonest[to] < 0) continue;
+        ++pairs;
+        if (soonest[to] != lowest[to]) ++otherEnd;
+      }
+      // The route planner's answer for a few destinations of each start.
+      const int16_t to = firstNodes[(k * 7 + 3) % firstNodes.size()];
+      FindRoute(network, from, to, route, routeLength);
+      if (soonest[to] < 0) {
+        EXPECT_EQ(routeLength, 0);
+        continue;
+      }
+      ASSERT_GT(routeLength, 0);
+      EXPECT_EQ(route[0], soonest[to])
+          << network.nodeNames[from] << " to " << network.nodeNames[to];
+      EXPECT_EQ(network.searchDistance[route[0]], times.time(soonest[to]));
+    }
+    std::cout << feed << ": " << pairs << " connected station pairs, " << otherEnd
+              << " reach the destination soonest at another node than its lowest reached one\n";
+    RecordProperty(std::string(feed) + " otherEnd", otherEnd);
+    EXPECT_GT(otherEnd, 0);
   }
 }
 
