@@ -43,8 +43,8 @@ Network MakeNetwork(std::initializer_list<const char*> names, std::initializer_l
   Network network;
   for (const char* name : names) network.AppendNode(name);
   for (const Link& link : links) {
-    network.linkTime[link.from][link.to] = link.time;
-    if (link.direction == Direction::BothWays) network.linkTime[link.to][link.from] = link.time;
+    network.SetLinkTime(link.from, link.to, link.time);
+    if (link.direction == Direction::BothWays) network.SetLinkTime(link.to, link.from, link.time);
   }
   return network;
 }
@@ -276,8 +276,8 @@ TEST(TraceRoute, WalksBackOverTheTimesOfTheSettledNodes) {
     const int n = network.nodeCount;
     network.AppendNode("Start");
     network.AppendNode("End");
-    for (const int i : c.startStation) network.linkTime[n][i] = 0;
-    for (const int i : c.destinationStation) network.linkTime[i][n + 1] = 0;
+    for (const int i : c.startStation) network.SetLinkTime(n, i, 0);
+    for (const int i : c.destinationStation) network.SetLinkTime(i, n + 1, 0);
     network.searchDistance = c.distances;
     network.searchSettled = c.settled;
 
@@ -339,7 +339,7 @@ TEST(FindRoute, NegativeEntriesAreNoLinks) {
 
     // Only the negative entry leads to D.
     network.AppendNode("D (a)");
-    network.linkTime[1][4] = c.negative;
+    network.SetLinkTime(1, 4, c.negative);
     EXPECT_EQ(Search(network, 0, 4).routeLength, 0);
     EXPECT_EQ(network.searchSettled[4], 0);
   }
@@ -372,7 +372,7 @@ TEST(FindRoute, StartAndDestinationInOneStation) {
     SCOPED_TRACE(c.name);
     Network network =
         MakeNetwork({"Ash (Red)", "Elm (Red)", "ASH (Blue)"}, {{0, 1, 100}, {1, 2, 50}});
-    if (c.zeroLink) network.linkTime[2][0] = 0;
+    if (c.zeroLink) network.SetLinkTime(2, 0, 0);
     EXPECT_EQ(TravelOrder(Search(network, 2, 0)), c.route);
     EXPECT_EQ(network.searchDistance[0], 0);
     EXPECT_EQ(network.searchDistance[2], 0);
@@ -559,6 +559,34 @@ TEST(FindRoute, DrawsTheProgressBarOncePerIteration) {
   EXPECT_EQ(window.backend.calls, expected);
 }
 
+TEST(FindRoute, DrawsTheBarOnlyWhereItsBlackPartEndsAtANewPixel) {
+  // 200 nodes, 202 during the search: far more iterations than pixels of the bar.
+  struct {
+    int clientWidth;
+    size_t draws;
+  } cases[] = {{60, 40}, {20, 1}, {12, 8}};  // bars of 40, 0 and -8 pixels
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clientWidth);
+    MainWindowFixture window(c.clientWidth, 50);
+    Network network;
+    for (int i = 0; i < 200; ++i) network.AppendNode("N" + std::to_string(i) + " (a)");
+    Search(network, 0, 1);
+
+    const int width = c.clientWidth - 20;
+    const int m = 202;
+    std::vector<DrawCall> expected;
+    for (int k = 1; k <= m - 1; ++k) {
+      const int x = width * k / m;
+      if (k > 1 && x == width * (k - 1) / m) continue;
+      expected.insert(expected.end(),
+                      {Selected(NULL_PEN), Selected(BLACK_BRUSH), Filled(10, 46, x, 50),
+                       Selected(LTGRAY_BRUSH), Filled(x, 46, width + 12, 50)});
+    }
+    EXPECT_EQ(expected.size(), 5 * c.draws);
+    EXPECT_EQ(window.backend.calls, expected);
+  }
+}
+
 TEST(FindRoute, SingleNodeNetworkRunsTwoIterations) {
   MainWindowFixture window(100, 50);
   Network network = MakeNetwork({"Solo (a)"}, {});
@@ -697,6 +725,46 @@ TEST(FindRoute, MatchesTheStepByStepSearchOnRandomNetworks) {
   RecordProperty("reached", reached);
   RecordProperty("literalGaveUp", literalGaveUp);
   EXPECT_GT(literalGaveUp, 0) << "the networks should provoke dead ends";
+}
+
+// Links changed between searches (added, changed, removed, set to 0) and nodes appended must
+// be seen by the next search at once.
+TEST(FindRoute, MatchesTheStepByStepSearchAfterEveryEdit) {
+  constexpr uint32_t kSeed = 20261224;
+  std::mt19937 draw(kSeed);
+  RandomNetworkOptions options = AwkwardNetworkOptions(30);
+  Network network = RandomNetwork(kSeed, options);
+  const int16_t times[] = {0, 0, 5, 60, 300, 31999, -1, -7};
+  for (int step = 0; step < 400; ++step) {
+    if (step % 25 == 0) {
+      network.AppendNode(step % 50 == 0 ? "Start (new)" : "Oak (new)");
+    }
+    const int n = network.nodeCount;
+    network.SetLinkTime(static_cast<int>(draw() % n), static_cast<int>(draw() % n),
+                        times[draw() % std::size(times)]);
+    const auto fromNode = static_cast<int16_t>(draw() % n);
+    const auto toNode = static_cast<int16_t>(draw() % n);
+    SCOPED_TRACE(testing::Message() << "seed " << kSeed << ", step " << step << ", from "
+                                    << fromNode << " to " << toNode);
+    Outcome literal;
+    LiteralFindRoute(network, fromNode, toNode, literal.route, literal.routeLength);
+    const std::vector<int16_t> distances(network.searchDistance.begin(),
+                                         network.searchDistance.begin() + n);
+    const std::vector<int16_t> settled(network.searchSettled.begin(),
+                                       network.searchSettled.begin() + n);
+    const Outcome fast = Search(network, fromNode, toNode);
+    ASSERT_EQ(
+        std::vector<int16_t>(network.searchSettled.begin(), network.searchSettled.begin() + n),
+        settled);
+    ASSERT_EQ(
+        std::vector<int16_t>(network.searchDistance.begin(), network.searchDistance.begin() + n),
+        distances);
+    if (literal.routeLength > 0) {
+      ASSERT_EQ(fast.routeLength, literal.routeLength);
+      EXPECT_TRUE(std::equal(literal.route.begin(), literal.route.begin() + literal.routeLength + 1,
+                             fast.route.begin()));
+    }
+  }
 }
 
 }  // namespace

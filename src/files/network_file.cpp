@@ -307,30 +307,15 @@ Network::Network(File& file) {
                          std::to_string(SmallestFileFor(n)) + ")",
                      ByteOffset(0));
   }
-  if (n > 0 && size >= 0) {
-    // Room for the search's two temporary nodes, so that a search never copies the matrices.
-    linkTime.Resize(n, n + 2);
-    linkType.Resize(n, n + 2);
-    nodeNames.reserve(n);
-  } else if (n > 0) {
-    // The size is unknown (a pipe): rows get storage only as they are read.
-    linkTime.ResizeLazily(n, n + 2);
-    linkType.ResizeLazily(n, n + 2);
-  }
+  // With the size unknown (a pipe), rows get storage only as they are read.
+  BeginRows(n, size >= 0 ? RowStorage::Whole : RowStorage::AsFilled);
   for (int i = 0; i < n; ++i) {
-    linkTime.ProvideRows(i + 1);
-    linkType.ProvideRows(i + 1);
-    ReadCells(reader, i, n, linkTime[i], linkType[i]);
-    nodeNames.push_back(reader.String("the name of node " + std::to_string(i)));
+    // The row's links are indexed right after its cells, while they are in the cache.
+    FillRow(i, [&](int16_t* times, int16_t* types) { ReadCells(reader, i, n, times, types); });
+    AddFilledNode(reader.String("the name of node " + std::to_string(i)));
     SkipReservedWords(reader, i);
   }
-  if (n > 0) {
-    linkTime.ProvideRows(n + 2);
-    linkType.ProvideRows(n + 2);
-  }
-  nodeCount = n;
-  searchDistance.assign(n, 0);
-  searchSettled.assign(n, 0);
+  EndRows();
 
   const int16_t m = ReadCount(reader, "type", std::numeric_limits<int16_t>::max());
   for (int k = 0; k < m; ++k) {

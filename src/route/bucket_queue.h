@@ -24,6 +24,13 @@ class BucketQueue {
 
   bool empty() const { return size_ == 0; }
 
+  // Empties the queue for a new search; keys start from 0 again.
+  void Clear() {
+    while (!empty()) Pop();
+    entries_.clear();
+    cursor_ = 0;
+  }
+
   void Push(int32_t key, int32_t node) {
     assert(key >= cursor_ && key < keyLimit_ && "key out of order or too large");
     uint64_t& word = occupied_[key >> 6];

@@ -9,8 +9,9 @@ class DeviceContext;
 // Quickest times from every node of fromNode's station (searchDistance, searchSettled of every
 // node), then the route to toNode's station traced back from them. `route` receives the route
 // last node first, ending with the temporary start node; it is resized to nodeCount + 2.
-// Draws the progress bar into mainWindow after every settling step. Does nothing when fromNode
-// is not a node of the network.
+// Draws the progress bar into mainWindow after every settling step whose bar ends at a new pixel.
+// Does nothing when fromNode is not a node of the network. Runs in O((nodes + links) x queue
+// cost) over the network's link index; the temporary nodes never enter the network.
 void FindRoute(Network& network, int16_t fromNode, int16_t toNode, std::vector<int16_t>& route,
                int16_t& routeLength);
 

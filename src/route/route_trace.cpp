@@ -6,19 +6,20 @@
 
 #include "network/network.h"
 #include "route/route_search.h"
+#include "route/searched_network.h"
 
 namespace {
 
-bool IsPredecessor(const Network& network, int k, int c) {
-  if (network.searchSettled[k] == 0) return false;
-  const int32_t t = network.linkTime[k][c];
-  return t >= 0 && int32_t{network.searchDistance[k]} + t == int32_t{network.searchDistance[c]};
+bool IsPredecessor(const SearchedNetwork& network, int k, int c) {
+  if (!network.Settled(k)) return false;
+  const int32_t t = network.LinkTime(k, c);
+  return t >= 0 && network.Distance(k) + t == network.Distance(c);
 }
 
 // The lowest-index predecessor of c from index `from` on that was never tried, or -1.
-int NextUntriedPredecessor(const Network& network, int c, int from,
+int NextUntriedPredecessor(const SearchedNetwork& network, int c, int from,
                            const std::vector<uint8_t>& tried) {
-  for (int k = from; k < network.nodeCount; ++k) {
+  for (int k = from; k < network.nodeCount(); ++k) {
     if (tried[k] == 0 && IsPredecessor(network, k, c)) return k;
   }
   return -1;
@@ -26,20 +27,23 @@ int NextUntriedPredecessor(const Network& network, int c, int from,
 
 // The route's last node: the lowest-index node with a zero link to the end node and at least
 // one predecessor, or -1.
-int FindLastNode(const Network& network, int endNode,
+int FindLastNode(const SearchedNetwork& network, int endNode,
                  const std::vector<int16_t>& lowestPredecessor) {
-  for (int j = 0; j < network.nodeCount; ++j) {
-    if (network.linkTime[j][endNode] == 0 && lowestPredecessor[j] >= 0) return j;
-  }
-  return -1;
+  int last = -1;
+  network.VisitZeroLinksInto(endNode, [&](int j) {
+    if (lowestPredecessor[j] < 0) return false;
+    last = j;
+    return true;
+  });
+  return last;
 }
 
 }  // namespace
 
-void TraceRouteWithPredecessors(const Network& network, int16_t startNode, int16_t endNode,
+void TraceRouteWithPredecessors(const SearchedNetwork& network, int16_t startNode, int16_t endNode,
                                 const std::vector<int16_t>& lowestPredecessor,
                                 std::vector<int16_t>& route, int16_t& routeLength) {
-  const int m = network.nodeCount;
+  const int m = network.nodeCount();
   assert(static_cast<int>(lowestPredecessor.size()) >= m && "predecessor table too short");
   if (static_cast<int>(route.size()) < m) route.resize(m);
   routeLength = 0;
@@ -53,7 +57,7 @@ void TraceRouteWithPredecessors(const Network& network, int16_t startNode, int16
   // node's next predecessor. A node tried once is never tried again, so every node's column is
   // scanned at most once in all and the walk costs O(m^2) at worst.
   std::vector<uint8_t> tried(m, 0);
-  std::vector<int> resume(m, 0);
+  std::vector<int> resume(1, 0);
   route[0] = static_cast<int16_t>(last);
   tried[last] = 1;
   int depth = 1;
@@ -78,6 +82,7 @@ void TraceRouteWithPredecessors(const Network& network, int16_t startNode, int16
     resume[depth - 1] = k + 1;
     tried[k] = 1;
     route[depth] = static_cast<int16_t>(k);
+    if (static_cast<int>(resume.size()) == depth) resume.push_back(0);
     resume[depth] = 0;
     ++depth;
   }
@@ -99,5 +104,6 @@ void TraceRoute(const Network& network, int16_t startNode, int16_t endNode,
       }
     }
   }
-  TraceRouteWithPredecessors(network, startNode, endNode, lowestPredecessor, route, routeLength);
+  TraceRouteWithPredecessors(SearchedNetwork(network), startNode, endNode, lowestPredecessor, route,
+                             routeLength);
 }

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "route/bucket_queue.h"
+
+class Network;
+
+// Where a search starts and what it is looking for. Stations are known by their first node
+// (StationIndex). The temporary start node "Start" and end node "End" of the route search have
+// station names of their own, so a real station of either name counts them among its nodes.
+struct SearchEnds {
+  int16_t startStation = -1;
+  int16_t destinationStation = -1;  // -1: none, the end node is never reached
+  bool startNamedStart = false;     // the start station is named "Start"
+  bool startNamedEnd = false;
+  bool destinationNamedStart = false;
+  bool destinationNamedEnd = false;
+
+  // From fromNode's station to toNode's; a toNode outside the network names no destination.
+  static SearchEnds Between(const Network& network, int16_t fromNode, int16_t toNode);
+};
+
+// Quickest times from the nodes of a start station over the network's link index, settling one
+// node at a time in order of its time with a bucket queue: the search that the route search and
+// TravelTimes share. Besides the network's n nodes it has the route search's two temporary
+// nodes, which live only here and never in the network: n, the start node, settled first with
+// time 0 and linked with time 0 to every node of the start station; and n + 1, the end node,
+// linked with time 0 from every node of the destination station. A node whose time would be
+// 32000 s or more is never settled.
+//
+// Alongside the times it records every node's lowest-index predecessor: the lowest settled k
+// whose link reaches the node in exactly its final time. Tentative times only go down, and
+// every settled node offers each of its links once, so keeping the lowest k among the links
+// that tie the current tentative time (and starting over when it drops) leaves exactly that
+// node.
+//
+// The storage stays with the object and is clean again after Clear, so a search costs nothing
+// in proportion to the nodes it does not reach.
+class LinkSearch {
+ public:
+  static constexpr int32_t kBound = 32000;
+
+  // Starts a search over `network`, which must not change until Clear.
+  void Begin(const Network& network, const SearchEnds& ends);
+  // Settles the quickest node not yet settled; false when none is left below the bound.
+  bool SettleNext();
+  void SettleAll() {
+    while (SettleNext()) {
+    }
+  }
+  // Makes the storage clean for the next search.
+  void Clear();
+
+  int startNode() const { return nodeCount_; }
+  int endNode() const { return nodeCount_ + 1; }
+  const SearchEnds& ends() const { return ends_; }
+
+  bool settled(int node) const { return settled_[static_cast<size_t>(node)] != 0; }
+  // The node's time; meaningful where it is settled.
+  int16_t time(int node) const { return tentative_[static_cast<size_t>(node)]; }
+  // Per node of the enlarged network: its lowest-index predecessor, or -1.
+  const std::vector<int16_t>& lowestPredecessor() const { return lowestPredecessor_; }
+  // The nodes settled, in the order of settling (the start node first).
+  const std::vector<int16_t>& settledNodes() const { return settledNodes_; }
+
+ private:
+  void Grow(int nodes);
+  void Offer(int u, int32_t time, int v);
+
+  const Network* network_ = nullptr;
+  int nodeCount_ = 0;
+  SearchEnds ends_;
+  std::vector<int16_t> tentative_;  // kBound where nothing reaches the node yet
+  std::vector<uint8_t> settled_;
+  std::vector<int16_t> lowestPredecessor_;
+  std::vector<int16_t> settledNodes_;
+  std::unique_ptr<BucketQueue> queue_;  // tentative times; a node may wait in it more than once
+};
