@@ -181,6 +181,20 @@ BenchQuery FarQuery(const Network& network) {
   return {0, static_cast<int16_t>(network.nodeCount - 1)};
 }
 
+std::vector<BenchQuery> RandomQueries(const Network& network, int count, uint32_t seed) {
+  assert(network.nodeCount > 0 && "a query needs nodes");
+  Draw draw(seed);
+  const auto station = [&] {
+    return network.stations().StationOf(draw.Between(0, network.nodeCount - 1));
+  };
+  std::vector<BenchQuery> queries;
+  for (int k = 0; k < count; ++k) {
+    const int16_t from = station();
+    queries.push_back({from, station()});
+  }
+  return queries;
+}
+
 double LinksPerNode(const Network& network) {
   int64_t links = 0;
   for (int i = 0; i < network.nodeCount; ++i) {

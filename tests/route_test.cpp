@@ -730,6 +730,8 @@ TEST(FindRoute, MatchesTheStepByStepSearchOnRandomNetworks) {
 // Links changed between searches (added, changed, removed, set to 0) and nodes appended must
 // be seen by the next search at once.
 TEST(FindRoute, MatchesTheStepByStepSearchAfterEveryEdit) {
+  // With a window, so that the search settles one node per drawn iteration.
+  MainWindowFixture window(300, 200);
   constexpr uint32_t kSeed = 20261224;
   std::mt19937 draw(kSeed);
   RandomNetworkOptions options = AwkwardNetworkOptions(30);

@@ -74,6 +74,7 @@ void LinkIndex::Set(int from, int to, int16_t time) {
     --block.count;
     return;
   }
+  timeBound_ = std::max(timeBound_, time);
   if (present) {
     at->time = time;
     return;
@@ -98,6 +99,7 @@ void LinkIndex::SetRow(int from, const int16_t* row, int count) {
     for (uint64_t bits = LinkBits(row + k, std::min(64, count - k)); bits != 0; bits &= bits - 1) {
       const int target = k + std::countr_zero(bits);
       pool_.push_back({static_cast<int16_t>(target), row[target]});
+      timeBound_ = std::max(timeBound_, row[target]);
     }
   }
   block.count = static_cast<uint16_t>(pool_.size() - block.begin);

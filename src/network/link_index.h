@@ -18,11 +18,34 @@ struct IndexedLink {
 // one is kept for another node's growth. So a change costs O(degree) and the index takes 4
 // bytes per link and 8 per node, plus the room left in the blocks.
 class LinkIndex {
+  struct Block {
+    uint32_t begin = 0;
+    uint16_t count = 0;
+    uint16_t capacity = 0;
+  };
+
  public:
-  std::span<const IndexedLink> From(int node) const {
-    const Block& block = blocks_[static_cast<size_t>(node)];
-    return {pool_.data() + block.begin, block.count};
-  }
+  std::span<const IndexedLink> From(int node) const { return view().From(node); }
+
+  // The index as it stands, for a search that reads it while nothing changes it.
+  class View {
+   public:
+    View() = default;
+    std::span<const IndexedLink> From(int node) const {
+      const Block& block = blocks_[node];
+      return {pool_ + block.begin, block.count};
+    }
+
+   private:
+    friend class LinkIndex;
+    View(const Block* blocks, const IndexedLink* pool) : blocks_(blocks), pool_(pool) {}
+    const Block* blocks_ = nullptr;
+    const IndexedLink* pool_ = nullptr;
+  };
+  View view() const { return {blocks_.data(), pool_.data()}; }
+
+  // No link takes longer than this (0 without links); removing links does not lower it.
+  int16_t timeBound() const { return timeBound_; }
   int nodeCount() const { return static_cast<int>(blocks_.size()); }
   size_t linkCount() const;
 
@@ -43,11 +66,6 @@ class LinkIndex {
   size_t Bytes() const;
 
  private:
-  struct Block {
-    uint32_t begin = 0;
-    uint16_t count = 0;
-    uint16_t capacity = 0;
-  };
   static constexpr int kSizeClasses = 17;  // a block holds at most 32768 links
 
   uint32_t Allocate(uint16_t capacity);
@@ -58,4 +76,5 @@ class LinkIndex {
   std::vector<IndexedLink> pool_;
   // Free blocks by size class: class c holds blocks of at least 2^c links.
   std::array<std::vector<uint32_t>, kSizeClasses> free_;
+  int16_t timeBound_ = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -71,6 +72,7 @@ class Network {
 
   // The links that leave `node` (time 0 or more), in ascending target order.
   std::span<const IndexedLink> LinksFrom(int node) const { return links_.From(node); }
+  const LinkIndex& linkIndex() const { return links_; }
   const StationIndex& stations() const { return stations_; }
   // Heap bytes of the link index and of the station index.
   size_t LinkIndexBytes() const { return links_.Bytes(); }
@@ -109,6 +111,9 @@ class Network {
   std::vector<uint16_t> typeSpeed;
   // Grows with the network (there is no fixed capacity of 1000 flags).
   std::vector<int16_t> firstOfStation;
+  // Working storage that the route search keeps between its searches on this network, so that
+  // a search allocates nothing; of the search's own type, and touched by nothing else.
+  std::shared_ptr<void> searchStorage;
 
  private:
   LinkIndex links_;

@@ -1,5 +1,6 @@
 #include "route/link_search.h"
 
+#include <algorithm>
 #include <cassert>
 #include <string_view>
 
@@ -24,61 +25,95 @@ SearchEnds SearchEnds::Between(const Network& network, int16_t fromNode, int16_t
 
 void LinkSearch::Grow(int nodes) {
   const auto size = static_cast<size_t>(nodes);
-  if (tentative_.size() < size) {
-    tentative_.resize(size, static_cast<int16_t>(kBound));
-    settled_.resize(size, 0);
-    lowestPredecessor_.resize(size, -1);
-    settledNodes_.reserve(size);
+  if (state_.size() >= size) return;
+  state_.resize(size, NodeState{static_cast<int16_t>(kBound), 0});
+  lowestPredecessor_.resize(size, -1);
+  settledNodes_.reserve(size);
+  queue_.Reserve(nodes);
+}
+
+void LinkSearch::MarkDestination(uint8_t mark) {
+  for (int v = ends_.destinationStation; v >= 0; v = network_->stations().NextInStation(v)) {
+    state_[static_cast<size_t>(v)].flags = mark;
   }
-  if (!queue_) queue_ = std::make_unique<BucketQueue>(kBound, nodes);
 }
 
 void LinkSearch::Begin(const Network& network, const SearchEnds& ends) {
   assert(settledNodes_.empty() && "a search begun before the last was cleared");
   network_ = &network;
+  links_ = network.linkIndex().view();
   nodeCount_ = network.nodeCount;
   ends_ = ends;
   const int start = startNode();
   const int end = endNode();
   Grow(nodeCount_ + 2);
+  // A time waits at most the longest link beyond the one settled last.
+  queue_.Reset(int32_t{network.linkIndex().timeBound()} + 1);
+  MarkDestination(kDestination);
 
-  settled_[static_cast<size_t>(start)] = 1;
-  tentative_[static_cast<size_t>(start)] = 0;
+  state_[static_cast<size_t>(start)] = {0, kSettled};
   settledNodes_.push_back(static_cast<int16_t>(start));
   // A start station named "Start" links the start node to itself.
-  if (ends.startNamedStart)
+  if (ends.startNamedStart) {
     lowestPredecessor_[static_cast<size_t>(start)] = static_cast<int16_t>(start);
+  }
   const StationIndex& stations = network.stations();
   for (int v = ends.startStation; v >= 0; v = stations.NextInStation(v)) Offer(start, 0, v);
   // The start node is a node of a station named "Start", the end node of one named "End".
   if (ends.startNamedEnd || ends.destinationNamedStart) Offer(start, 0, end);
 }
 
-bool LinkSearch::SettleNext() {
-  while (!queue_->empty()) {
-    const int u = queue_->Pop();
-    if (settled_[static_cast<size_t>(u)] != 0) continue;  // an outdated entry
-    settled_[static_cast<size_t>(u)] = 1;
+template <LinkSearch::Steps steps>
+bool LinkSearch::Settle() {
+  NodeState* const state = state_.data();
+  int16_t* const lowest = lowestPredecessor_.data();
+  bool any = false;
+  while (!queue_.empty()) {
+    const int u = queue_.Pop();
+    const uint8_t flag = state[u].flags;
+    if ((flag & kSettled) != 0) continue;  // an outdated entry
+    state[u].flags = flag | kSettled;
     settledNodes_.push_back(static_cast<int16_t>(u));
+    any = true;
     // The end node's only link leads to itself, which can lower no time.
-    if (u >= nodeCount_) return true;
-    const int32_t time = tentative_[static_cast<size_t>(u)];
-    for (const IndexedLink link : network_->LinksFrom(u)) Offer(u, time + link.time, link.target);
-    if (network_->stations().StationOf(u) == ends_.destinationStation) Offer(u, time, endNode());
-    return true;
+    if (u < nodeCount_) {
+      const int32_t time = state[u].time;
+      for (const IndexedLink link : links_.From(u)) {
+        const int32_t reach = time + link.time;
+        const int v = link.target;
+        // Tentative times start at the bound, so a time below one is below the bound.
+        if (reach < state[v].time) {
+          state[v].time = static_cast<int16_t>(reach);
+          lowest[v] = static_cast<int16_t>(u);
+          queue_.Push(reach, v);
+        } else if (reach == state[v].time && u < lowest[v]) {
+          lowest[v] = static_cast<int16_t>(u);
+        }
+      }
+      if ((flag & kDestination) != 0) Offer(u, time, endNode());
+    }
+    if constexpr (steps == Steps::One) return true;
   }
-  return false;
+  return any;
+}
+
+bool LinkSearch::SettleNext() {
+  return Settle<Steps::One>();
+}
+
+void LinkSearch::SettleAll() {
+  Settle<Steps::All>();
 }
 
 // The link from settled node u reaches v at `time`.
-inline void LinkSearch::Offer(int u, int32_t time, int v) {
+void LinkSearch::Offer(int u, int32_t time, int v) {
   if (time >= kBound) return;
-  int16_t& tentative = tentative_[static_cast<size_t>(v)];
+  int16_t& tentative = state_[static_cast<size_t>(v)].time;
   int16_t& lowest = lowestPredecessor_[static_cast<size_t>(v)];
   if (time < tentative) {
     tentative = static_cast<int16_t>(time);
     lowest = static_cast<int16_t>(u);
-    queue_->Push(time, v);
+    queue_.Push(time, v);
   } else if (time == tentative && u < lowest) {
     lowest = static_cast<int16_t>(u);
   }
@@ -86,12 +121,18 @@ inline void LinkSearch::Offer(int u, int32_t time, int v) {
 
 void LinkSearch::Clear() {
   // Every node that a time reached is settled or still waits in the queue.
-  while (!queue_->empty()) settledNodes_.push_back(static_cast<int16_t>(queue_->Pop()));
-  for (const int16_t node : settledNodes_) {
-    tentative_[static_cast<size_t>(node)] = static_cast<int16_t>(kBound);
-    settled_[static_cast<size_t>(node)] = 0;
-    lowestPredecessor_[static_cast<size_t>(node)] = -1;
+  while (!queue_.empty()) settledNodes_.push_back(static_cast<int16_t>(queue_.Pop()));
+  const size_t nodes = static_cast<size_t>(nodeCount_) + 2;
+  // Where most nodes were reached, filling all is quicker than resetting them one by one.
+  if (settledNodes_.size() * 4 > nodes) {
+    std::fill_n(state_.begin(), nodes, NodeState{static_cast<int16_t>(kBound), 0});
+    std::fill_n(lowestPredecessor_.begin(), nodes, int16_t{-1});
+  } else {
+    for (const int16_t node : settledNodes_) {
+      state_[static_cast<size_t>(node)] = {static_cast<int16_t>(kBound), 0};
+      lowestPredecessor_[static_cast<size_t>(node)] = -1;
+    }
+    MarkDestination(0);
   }
   settledNodes_.clear();
-  queue_->Clear();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "network/link_index.h"
 #include "route/bucket_queue.h"
 
 class Network;
@@ -47,10 +47,8 @@ class LinkSearch {
   void Begin(const Network& network, const SearchEnds& ends);
   // Settles the quickest node not yet settled; false when none is left below the bound.
   bool SettleNext();
-  void SettleAll() {
-    while (SettleNext()) {
-    }
-  }
+  // Settles every node below the bound.
+  void SettleAll();
   // Makes the storage clean for the next search.
   void Clear();
 
@@ -58,24 +56,38 @@ class LinkSearch {
   int endNode() const { return nodeCount_ + 1; }
   const SearchEnds& ends() const { return ends_; }
 
-  bool settled(int node) const { return settled_[static_cast<size_t>(node)] != 0; }
+  bool settled(int node) const { return (state_[static_cast<size_t>(node)].flags & kSettled) != 0; }
   // The node's time; meaningful where it is settled.
-  int16_t time(int node) const { return tentative_[static_cast<size_t>(node)]; }
+  int16_t time(int node) const { return state_[static_cast<size_t>(node)].time; }
   // Per node of the enlarged network: its lowest-index predecessor, or -1.
   const std::vector<int16_t>& lowestPredecessor() const { return lowestPredecessor_; }
   // The nodes settled, in the order of settling (the start node first).
   const std::vector<int16_t>& settledNodes() const { return settledNodes_; }
 
  private:
+  static constexpr uint8_t kSettled = 1;
+  static constexpr uint8_t kDestination = 2;  // a node of the destination station
+
+  enum class Steps { One, All };
+  // One settling step, or all of them in one loop.
+  template <Steps steps>
+  bool Settle();
   void Grow(int nodes);
+  void MarkDestination(uint8_t mark);
   void Offer(int u, int32_t time, int v);
 
   const Network* network_ = nullptr;
+  LinkIndex::View links_;
   int nodeCount_ = 0;
   SearchEnds ends_;
-  std::vector<int16_t> tentative_;  // kBound where nothing reaches the node yet
-  std::vector<uint8_t> settled_;
+  // What a search looks at together: a node's tentative time (kBound where nothing reaches it
+  // yet) and its flags.
+  struct NodeState {
+    int16_t time;
+    uint8_t flags;
+  };
+  std::vector<NodeState> state_;
   std::vector<int16_t> lowestPredecessor_;
   std::vector<int16_t> settledNodes_;
-  std::unique_ptr<BucketQueue> queue_;  // tentative times; a node may wait in it more than once
+  BucketQueue queue_;  // tentative times; a node may wait in it more than once
 };

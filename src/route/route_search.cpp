@@ -29,13 +29,40 @@ int32_t NextNewPixel(int16_t width, int32_t done, int32_t total) {
 // The search's outcome for the real nodes: every one cleared, the settled ones with their times.
 void StoreOutcome(Network& network, const LinkSearch& search) {
   const int n = network.nodeCount;
+  const std::vector<int16_t>& settled = search.settledNodes();
+  // Where most nodes are settled, one pass in index order beats writes in settling order.
+  if (settled.size() * 4 > static_cast<size_t>(n)) {
+    for (int node = 0; node < n; ++node) {
+      const bool reached = search.settled(node);
+      network.searchSettled[node] = reached ? 1 : 0;
+      if (reached) network.searchDistance[node] = search.time(node);
+    }
+    return;
+  }
   std::fill_n(network.searchSettled.begin(), n, int16_t{0});
-  for (const int16_t node : search.settledNodes()) {
+  for (const int16_t node : settled) {
     if (node >= n) continue;  // a temporary node
     network.searchSettled[node] = 1;
     network.searchDistance[node] = search.time(node);
   }
 }
+
+// The search the network keeps for its route searches, clean again when the guard ends.
+class KeptSearch {
+ public:
+  explicit KeptSearch(Network& network) {
+    if (!network.searchStorage) network.searchStorage = std::make_shared<LinkSearch>();
+    search_ = static_cast<LinkSearch*>(network.searchStorage.get());
+  }
+  ~KeptSearch() { search_->Clear(); }
+  KeptSearch(const KeptSearch&) = delete;
+  KeptSearch& operator=(const KeptSearch&) = delete;
+
+  LinkSearch& operator*() const { return *search_; }
+
+ private:
+  LinkSearch* search_ = nullptr;
+};
 
 }  // namespace
 
@@ -47,24 +74,30 @@ void FindRoute(Network& network, int16_t fromNode, int16_t toNode, std::vector<i
 
   // The temporary nodes "Start" (n) and "End" (n + 1) live in the search, not in the network.
   const int m = n + 2;
-  LinkSearch search;
+  const KeptSearch kept(network);
+  LinkSearch& search = *kept;
   search.Begin(network, SearchEnds::Between(network, fromNode, toNode));
 
-  std::unique_ptr<DeviceContext> dc = GetDC(mainWindow);
-  const Rect client = GetClientRect(mainWindow);
-  const auto top = static_cast<int16_t>(client.bottom - 4);
-  const auto width = static_cast<int16_t>(client.right - 20);
+  // Without a window there is no bar to draw.
+  if (mainWindow == nullptr) {
+    search.SettleAll();
+  } else {
+    std::unique_ptr<DeviceContext> dc = GetDC(mainWindow);
+    const Rect client = GetClientRect(mainWindow);
+    const auto top = static_cast<int16_t>(client.bottom - 4);
+    const auto width = static_cast<int16_t>(client.right - 20);
 
-  // Every iteration whose black part ends at a new pixel draws the bar, also after nothing is
-  // left to settle.
-  int32_t nextDraw = 1;
-  for (int k = 1; k <= m - 1; ++k) {
-    search.SettleNext();
-    if (k < nextDraw) continue;
-    DrawProgress(*dc, k, m, 10, top, width);
-    nextDraw = NextNewPixel(width, k, m);
+    // Every iteration whose black part ends at a new pixel draws the bar, also after nothing is
+    // left to settle.
+    int32_t nextDraw = 1;
+    for (int k = 1; k <= m - 1; ++k) {
+      search.SettleNext();
+      if (k < nextDraw) continue;
+      DrawProgress(*dc, k, m, 10, top, width);
+      nextDraw = NextNewPixel(width, k, m);
+    }
+    ReleaseDC(mainWindow, std::move(dc));
   }
-  ReleaseDC(mainWindow, std::move(dc));
 
   StoreOutcome(network, search);
   TraceRouteWithPredecessors(SearchedNetwork(network, search), static_cast<int16_t>(n),
