@@ -78,6 +78,7 @@ void Network::BeginRows(int n, RowStorage storage) {
     linkTime.matrix_.ResizeLazily(n, n + 2);
     linkType.matrix_.ResizeLazily(n, n + 2);
   }
+  links_.Reserve(n);
   for (int i = 0; i < n; ++i) links_.AppendNode();
 }
 

@@ -8,9 +8,10 @@
 
 // A priority queue of nodes for keys that lie less than a span apart while they wait, as the
 // times of Dijkstra's method do (none waits longer than the longest link beyond the one taken
-// out last): a ring of one list per key modulo the ring's size, and a bitmap of the slots whose
-// list is not empty. A push is O(1); finding the next key costs one pass around the bitmap in
-// all for keys that only grow. A node may wait under several keys; the caller skips the
+// out last): a ring of one stack of nodes per key modulo the ring's size, and a bitmap of the
+// slots whose stack is not empty. A stack keeps its storage, so the few slots ahead of the
+// smallest key stay in the cache. A push is O(1); finding the next key costs one pass around the
+// bitmap in all for keys that only grow. A node may wait under several keys; the caller skips the
 // outdated ones. The storage is kept from one search to the next.
 class BucketQueue {
  public:
@@ -21,16 +22,14 @@ class BucketQueue {
   void Reset(int32_t span) {
     assert(span > 0 && "a span of no keys");
     while (!empty()) Pop();
-    entries_.clear();
     cursor_ = 0;
     const auto slots = std::bit_ceil(static_cast<uint32_t>(std::max(span, 64)));
-    if (slots > heads_.size()) {
-      heads_.resize(slots);
+    if (slots > buckets_.size()) {
+      buckets_.resize(slots);
       occupied_.assign((slots + 63) / 64, 0);
       mask_ = slots - 1;
     }
   }
-  void Reserve(int entries) { entries_.reserve(static_cast<size_t>(entries)); }
 
   void Push(int32_t key, int32_t node) {
     assert(key >= cursor_ && static_cast<uint32_t>(key - cursor_) <= mask_ &&
@@ -38,8 +37,7 @@ class BucketQueue {
     const uint32_t slot = static_cast<uint32_t>(key) & mask_;
     uint64_t& word = occupied_[slot >> 6];
     const uint64_t bit = uint64_t{1} << (slot & 63);
-    entries_.push_back({node, (word & bit) != 0 ? heads_[slot] : -1});
-    heads_[slot] = static_cast<int32_t>(entries_.size() - 1);
+    buckets_[slot].push_back(node);
     word |= bit;
     ++size_;
   }
@@ -58,26 +56,20 @@ class BucketQueue {
     }
     const uint32_t slot = word * 64 + static_cast<uint32_t>(std::countr_zero(bits));
     cursor_ += static_cast<int32_t>((slot - from) & mask_);
-    const Entry entry = entries_[static_cast<size_t>(heads_[slot])];
-    heads_[slot] = entry.next;
-    if (entry.next < 0) occupied_[word] &= ~(uint64_t{1} << (slot & 63));
+    std::vector<int32_t>& bucket = buckets_[slot];
+    const int32_t node = bucket.back();
+    bucket.pop_back();
+    if (bucket.empty()) occupied_[word] &= ~(uint64_t{1} << (slot & 63));
     --size_;
-    return entry.node;
+    return node;
   }
 
   // The key of the node taken out last.
   int32_t cursor() const { return cursor_; }
 
  private:
-  struct Entry {
-    int32_t node;
-    int32_t next;  // the entry pushed before it into the same slot, or -1
-  };
-
-  // Per slot whose bit is set: the entry pushed last into it. Unset otherwise.
-  std::vector<int32_t> heads_;
-  std::vector<uint64_t> occupied_;  // bit per slot: its list is not empty
-  std::vector<Entry> entries_;
+  std::vector<std::vector<int32_t>> buckets_;  // per slot: the nodes waiting under its keys
+  std::vector<uint64_t> occupied_;             // bit per slot: its stack is not empty
   uint32_t mask_ = 0;
   int32_t cursor_ = 0;  // no key below it is waiting
   int size_ = 0;

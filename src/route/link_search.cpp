@@ -29,7 +29,6 @@ void LinkSearch::Grow(int nodes) {
   state_.resize(size, NodeState{static_cast<int16_t>(kBound), 0});
   lowestPredecessor_.resize(size, -1);
   settledNodes_.reserve(size);
-  queue_.Reserve(nodes);
 }
 
 void LinkSearch::MarkDestination(uint8_t mark) {
@@ -119,7 +118,37 @@ void LinkSearch::Offer(int u, int32_t time, int v) {
   }
 }
 
+void LinkSearch::TakeOutcome(int16_t* settled, int16_t* time) {
+  while (!queue_.empty()) settledNodes_.push_back(static_cast<int16_t>(queue_.Pop()));
+  const auto nodes = static_cast<size_t>(nodeCount_);
+  // Where most nodes were reached, one pass in index order beats writes in settling order.
+  if (settledNodes_.size() * 4 <= nodes) {
+    std::fill_n(settled, nodes, int16_t{0});
+    for (const int16_t node : settledNodes_) {
+      if (node >= nodeCount_ || !this->settled(node)) continue;  // a temporary node, or waiting
+      settled[node] = 1;
+      time[node] = this->time(node);
+    }
+    Clear();
+    return;
+  }
+  const NodeState clean{static_cast<int16_t>(kBound), 0};
+  for (size_t node = 0; node < nodes; ++node) {
+    const NodeState state = state_[node];
+    const bool reached = (state.flags & kSettled) != 0;
+    settled[node] = reached ? 1 : 0;
+    if (reached) time[node] = state.time;
+    state_[node] = clean;
+  }
+  std::fill_n(lowestPredecessor_.begin(), nodes + 2, int16_t{-1});
+  state_[nodes] = clean;
+  state_[nodes + 1] = clean;
+  settledNodes_.clear();
+}
+
 void LinkSearch::Clear() {
+  // A search always settles its start node, so nothing settled means nothing to clear.
+  if (settledNodes_.empty()) return;
   // Every node that a time reached is settled or still waits in the queue.
   while (!queue_.empty()) settledNodes_.push_back(static_cast<int16_t>(queue_.Pop()));
   const size_t nodes = static_cast<size_t>(nodeCount_) + 2;

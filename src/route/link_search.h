@@ -51,6 +51,9 @@ class LinkSearch {
   void SettleAll();
   // Makes the storage clean for the next search.
   void Clear();
+  // Writes every real node's settled flag (1 or 0) to settled[] and the time of every settled
+  // one to time[], leaving the others' times as they are; then clears, in the same pass.
+  void TakeOutcome(int16_t* settled, int16_t* time);
 
   int startNode() const { return nodeCount_; }
   int endNode() const { return nodeCount_ + 1; }

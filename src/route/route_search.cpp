@@ -26,27 +26,6 @@ int32_t NextNewPixel(int16_t width, int32_t done, int32_t total) {
   return static_cast<int32_t>(std::min<int64_t>(total, ((pixel + 1) * total + span - 1) / span));
 }
 
-// The search's outcome for the real nodes: every one cleared, the settled ones with their times.
-void StoreOutcome(Network& network, const LinkSearch& search) {
-  const int n = network.nodeCount;
-  const std::vector<int16_t>& settled = search.settledNodes();
-  // Where most nodes are settled, one pass in index order beats writes in settling order.
-  if (settled.size() * 4 > static_cast<size_t>(n)) {
-    for (int node = 0; node < n; ++node) {
-      const bool reached = search.settled(node);
-      network.searchSettled[node] = reached ? 1 : 0;
-      if (reached) network.searchDistance[node] = search.time(node);
-    }
-    return;
-  }
-  std::fill_n(network.searchSettled.begin(), n, int16_t{0});
-  for (const int16_t node : settled) {
-    if (node >= n) continue;  // a temporary node
-    network.searchSettled[node] = 1;
-    network.searchDistance[node] = search.time(node);
-  }
-}
-
 // The search the network keeps for its route searches, clean again when the guard ends.
 class KeptSearch {
  public:
@@ -70,7 +49,7 @@ void FindRoute(Network& network, int16_t fromNode, int16_t toNode, std::vector<i
                int16_t& routeLength) {
   if (fromNode < 0 || fromNode >= network.nodeCount) return;
   const int n = network.nodeCount;
-  route.assign(static_cast<size_t>(n) + 2, -1);
+  route.resize(static_cast<size_t>(n) + 2);
 
   // The temporary nodes "Start" (n) and "End" (n + 1) live in the search, not in the network.
   const int m = n + 2;
@@ -99,10 +78,10 @@ void FindRoute(Network& network, int16_t fromNode, int16_t toNode, std::vector<i
     ReleaseDC(mainWindow, std::move(dc));
   }
 
-  StoreOutcome(network, search);
   TraceRouteWithPredecessors(SearchedNetwork(network, search), static_cast<int16_t>(n),
                              static_cast<int16_t>(n + 1), search.lowestPredecessor(), route,
                              routeLength);
+  search.TakeOutcome(network.searchSettled.data(), network.searchDistance.data());
 }
 
 void DrawProgress(DeviceContext& dc, int32_t done, int32_t total, int16_t left, int16_t top,
