@@ -26,8 +26,7 @@ SearchEnds SearchEnds::Between(const Network& network, int16_t fromNode, int16_t
 void LinkSearch::Grow(int nodes) {
   const auto size = static_cast<size_t>(nodes);
   if (state_.size() >= size) return;
-  state_.resize(size, NodeState{static_cast<int16_t>(kBound), 0});
-  lowestPredecessor_.resize(size, -1);
+  state_.resize(size, kClean);
   settledNodes_.reserve(size);
 }
 
@@ -50,11 +49,11 @@ void LinkSearch::Begin(const Network& network, const SearchEnds& ends) {
   queue_.Reset(int32_t{network.linkIndex().timeBound()} + 1);
   MarkDestination(kDestination);
 
-  state_[static_cast<size_t>(start)] = {0, kSettled};
+  state_[static_cast<size_t>(start)] = {0, -1, kSettled};
   settledNodes_.push_back(static_cast<int16_t>(start));
   // A start station named "Start" links the start node to itself.
   if (ends.startNamedStart) {
-    lowestPredecessor_[static_cast<size_t>(start)] = static_cast<int16_t>(start);
+    state_[static_cast<size_t>(start)].lowest = static_cast<int16_t>(start);
   }
   const StationIndex& stations = network.stations();
   for (int v = ends.startStation; v >= 0; v = stations.NextInStation(v)) Offer(start, 0, v);
@@ -65,7 +64,6 @@ void LinkSearch::Begin(const Network& network, const SearchEnds& ends) {
 template <LinkSearch::Steps steps>
 bool LinkSearch::Settle() {
   NodeState* const state = state_.data();
-  int16_t* const lowest = lowestPredecessor_.data();
   bool any = false;
   while (!queue_.empty()) {
     const int u = queue_.Pop();
@@ -81,12 +79,13 @@ bool LinkSearch::Settle() {
         const int32_t reach = time + link.time;
         const int v = link.target;
         // Tentative times start at the bound, so a time below one is below the bound.
-        if (reach < state[v].time) {
-          state[v].time = static_cast<int16_t>(reach);
-          lowest[v] = static_cast<int16_t>(u);
+        NodeState& target = state[v];
+        if (reach < target.time) {
+          target.time = static_cast<int16_t>(reach);
+          target.lowest = static_cast<int16_t>(u);
           queue_.Push(reach, v);
-        } else if (reach == state[v].time && u < lowest[v]) {
-          lowest[v] = static_cast<int16_t>(u);
+        } else if (reach == target.time && u < target.lowest) {
+          target.lowest = static_cast<int16_t>(u);
         }
       }
       if ((flag & kDestination) != 0) Offer(u, time, endNode());
@@ -108,7 +107,7 @@ void LinkSearch::SettleAll() {
 void LinkSearch::Offer(int u, int32_t time, int v) {
   if (time >= kBound) return;
   int16_t& tentative = state_[static_cast<size_t>(v)].time;
-  int16_t& lowest = lowestPredecessor_[static_cast<size_t>(v)];
+  int16_t& lowest = state_[static_cast<size_t>(v)].lowest;
   if (time < tentative) {
     tentative = static_cast<int16_t>(time);
     lowest = static_cast<int16_t>(u);
@@ -132,17 +131,15 @@ void LinkSearch::TakeOutcome(int16_t* settled, int16_t* time) {
     Clear();
     return;
   }
-  const NodeState clean{static_cast<int16_t>(kBound), 0};
   for (size_t node = 0; node < nodes; ++node) {
     const NodeState state = state_[node];
     const bool reached = (state.flags & kSettled) != 0;
     settled[node] = reached ? 1 : 0;
     if (reached) time[node] = state.time;
-    state_[node] = clean;
+    state_[node] = kClean;
   }
-  std::fill_n(lowestPredecessor_.begin(), nodes + 2, int16_t{-1});
-  state_[nodes] = clean;
-  state_[nodes + 1] = clean;
+  state_[nodes] = kClean;
+  state_[nodes + 1] = kClean;
   settledNodes_.clear();
 }
 
@@ -154,12 +151,10 @@ void LinkSearch::Clear() {
   const size_t nodes = static_cast<size_t>(nodeCount_) + 2;
   // Where most nodes were reached, filling all is quicker than resetting them one by one.
   if (settledNodes_.size() * 4 > nodes) {
-    std::fill_n(state_.begin(), nodes, NodeState{static_cast<int16_t>(kBound), 0});
-    std::fill_n(lowestPredecessor_.begin(), nodes, int16_t{-1});
+    std::fill_n(state_.begin(), nodes, kClean);
   } else {
     for (const int16_t node : settledNodes_) {
-      state_[static_cast<size_t>(node)] = {static_cast<int16_t>(kBound), 0};
-      lowestPredecessor_[static_cast<size_t>(node)] = -1;
+      state_[static_cast<size_t>(node)] = kClean;
     }
     MarkDestination(0);
   }

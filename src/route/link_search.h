@@ -62,8 +62,8 @@ class LinkSearch {
   bool settled(int node) const { return (state_[static_cast<size_t>(node)].flags & kSettled) != 0; }
   // The node's time; meaningful where it is settled.
   int16_t time(int node) const { return state_[static_cast<size_t>(node)].time; }
-  // Per node of the enlarged network: its lowest-index predecessor, or -1.
-  const std::vector<int16_t>& lowestPredecessor() const { return lowestPredecessor_; }
+  // The node's lowest-index predecessor, or -1.
+  int16_t lowestPredecessor(int node) const { return state_[static_cast<size_t>(node)].lowest; }
   // The nodes settled, in the order of settling (the start node first).
   const std::vector<int16_t>& settledNodes() const { return settledNodes_; }
 
@@ -84,13 +84,14 @@ class LinkSearch {
   int nodeCount_ = 0;
   SearchEnds ends_;
   // What a search looks at together: a node's tentative time (kBound where nothing reaches it
-  // yet) and its flags.
+  // yet), its lowest predecessor so far and its flags.
   struct NodeState {
     int16_t time;
+    int16_t lowest;
     uint8_t flags;
   };
+  static constexpr NodeState kClean{static_cast<int16_t>(kBound), -1, 0};
   std::vector<NodeState> state_;
-  std::vector<int16_t> lowestPredecessor_;
   std::vector<int16_t> settledNodes_;
   BucketQueue queue_;  // tentative times; a node may wait in it more than once
 };

@@ -79,8 +79,7 @@ void FindRoute(Network& network, int16_t fromNode, int16_t toNode, std::vector<i
   }
 
   TraceRouteWithPredecessors(SearchedNetwork(network, search), static_cast<int16_t>(n),
-                             static_cast<int16_t>(n + 1), search.lowestPredecessor(), route,
-                             routeLength);
+                             static_cast<int16_t>(n + 1), route, routeLength);
   search.TakeOutcome(network.searchSettled.data(), network.searchDistance.data());
 }
 

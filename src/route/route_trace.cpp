@@ -1,6 +1,5 @@
 #include "route/route_trace.h"
 
-#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -27,11 +26,10 @@ int NextUntriedPredecessor(const SearchedNetwork& network, int c, int from,
 
 // The route's last node: the lowest-index node with a zero link to the end node and at least
 // one predecessor, or -1.
-int FindLastNode(const SearchedNetwork& network, int endNode,
-                 const std::vector<int16_t>& lowestPredecessor) {
+int FindLastNode(const SearchedNetwork& network, int endNode) {
   int last = -1;
   network.VisitZeroLinksInto(endNode, [&](int j) {
-    if (lowestPredecessor[j] < 0) return false;
+    if (network.LowestPredecessor(j) < 0) return false;
     last = j;
     return true;
   });
@@ -41,14 +39,12 @@ int FindLastNode(const SearchedNetwork& network, int endNode,
 }  // namespace
 
 void TraceRouteWithPredecessors(const SearchedNetwork& network, int16_t startNode, int16_t endNode,
-                                const std::vector<int16_t>& lowestPredecessor,
                                 std::vector<int16_t>& route, int16_t& routeLength) {
   const int m = network.nodeCount();
-  assert(static_cast<int>(lowestPredecessor.size()) >= m && "predecessor table too short");
   if (static_cast<int>(route.size()) < m) route.resize(m);
   routeLength = 0;
 
-  const int last = FindLastNode(network, endNode, lowestPredecessor);
+  const int last = FindLastNode(network, endNode);
   if (last < 0) return;
 
   // A depth-first walk from the last node back to the start node. route[0 .. depth-1] is the
@@ -70,7 +66,7 @@ void TraceRouteWithPredecessors(const SearchedNetwork& network, int16_t startNod
     int k = -1;
     if (resume[depth - 1] == 0) {
       // The common case needs no column scan: the lowest predecessor, unless it was tried.
-      k = lowestPredecessor[c];
+      k = network.LowestPredecessor(c);
       if (k >= 0 && tried[k] != 0) k = NextUntriedPredecessor(network, c, k + 1, tried);
     } else {
       k = NextUntriedPredecessor(network, c, resume[depth - 1], tried);
@@ -104,6 +100,6 @@ void TraceRoute(const Network& network, int16_t startNode, int16_t endNode,
       }
     }
   }
-  TraceRouteWithPredecessors(SearchedNetwork(network), startNode, endNode, lowestPredecessor, route,
+  TraceRouteWithPredecessors(SearchedNetwork(network, lowestPredecessor), startNode, endNode, route,
                              routeLength);
 }

@@ -1,7 +1,11 @@
 #include "route/searched_network.h"
 
-SearchedNetwork::SearchedNetwork(const Network& network)
-    : network_(network), realNodes_(network.nodeCount), nodeCount_(network.nodeCount) {}
+SearchedNetwork::SearchedNetwork(const Network& network,
+                                 const std::vector<int16_t>& lowestPredecessor)
+    : network_(network),
+      lowestPredecessor_(&lowestPredecessor),
+      realNodes_(network.nodeCount),
+      nodeCount_(network.nodeCount) {}
 
 SearchedNetwork::SearchedNetwork(const Network& network, const LinkSearch& search)
     : network_(network),

@@ -12,8 +12,9 @@
 // lie beyond its nodes and have links only by the search's rules (FindRoute).
 class SearchedNetwork {
  public:
-  // Times and settled states from the network's searchDistance and searchSettled.
-  explicit SearchedNetwork(const Network& network);
+  // Times and settled states from the network's searchDistance and searchSettled, and the
+  // lowest predecessor of every node from `lowestPredecessor`.
+  SearchedNetwork(const Network& network, const std::vector<int16_t>& lowestPredecessor);
   SearchedNetwork(const Network& network, const LinkSearch& search);
 
   int nodeCount() const { return nodeCount_; }
@@ -31,6 +32,11 @@ class SearchedNetwork {
     if (search_ != nullptr) return search_->time(k);
     return network_.searchDistance[static_cast<size_t>(k)];
   }
+  // The lowest-index predecessor of k, or -1.
+  int16_t LowestPredecessor(int k) const {
+    if (search_ != nullptr) return search_->lowestPredecessor(k);
+    return (*lowestPredecessor_)[static_cast<size_t>(k)];
+  }
 
   // Calls visit(j) for every node j with a zero link to `node`, in ascending order, until visit
   // returns true.
@@ -43,6 +49,7 @@ class SearchedNetwork {
 
   const Network& network_;
   const LinkSearch* search_ = nullptr;
+  const std::vector<int16_t>* lowestPredecessor_ = nullptr;
   int realNodes_ = 0;  // nodes of the network itself
   int nodeCount_ = 0;
 };
