@@ -658,6 +658,7 @@ TEST(FindRoute, MatchesTheStepByStepSearchOnRandomNetworks) {
       {"near the bound", 16000, 0.1, 0.3},
       {"beyond 16 bits", 32767, 0.1, 0.4},
       {"sparse", 300, 0.3, 0.08},
+      {"dense", 300, 0.1, 0.9},  // nodes with many links, which the search sifts first
   };
   std::mt19937 draw(kSeed);
   int searches = 0, reached = 0, literalGaveUp = 0;

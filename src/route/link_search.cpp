@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <span>
 #include <string_view>
 
 #include "network/name_compare.h"
@@ -27,6 +28,7 @@ void LinkSearch::Grow(int nodes) {
   const auto size = static_cast<size_t>(nodes);
   if (state_.size() >= size) return;
   state_.resize(size, kClean);
+  sifted_.resize(size);
   settledNodes_.reserve(size);
 }
 
@@ -75,7 +77,9 @@ bool LinkSearch::Settle() {
     // The end node's only link leads to itself, which can lower no time.
     if (u < nodeCount_) {
       const int32_t time = state[u].time;
-      for (const IndexedLink link : links_.From(u)) {
+      std::span<const IndexedLink> links = links_.From(u);
+      if (links.size() >= kSiftDegree) links = Sift(links, time);
+      for (const IndexedLink link : links) {
         const int32_t reach = time + link.time;
         const int v = link.target;
         // Tentative times start at the bound, so a time below one is below the bound.
@@ -93,6 +97,21 @@ bool LinkSearch::Settle() {
     if constexpr (steps == Steps::One) return true;
   }
   return any;
+}
+
+// Of a long list of links, the few that can lower or tie a time, found without a branch per
+// link: on dense networks most links lead to nodes already reached sooner, and the branch that
+// tells them would be mispredicted often. Each target appears once in a node's links, so what
+// the sift finds still holds when the links are offered.
+std::span<const IndexedLink> LinkSearch::Sift(std::span<const IndexedLink> links, int32_t time) {
+  const NodeState* const state = state_.data();
+  IndexedLink* const kept = sifted_.data();
+  size_t count = 0;
+  for (const IndexedLink link : links) {
+    kept[count] = link;
+    count += static_cast<size_t>(time + link.time <= state[link.target].time);
+  }
+  return {kept, count};
 }
 
 bool LinkSearch::SettleNext() {

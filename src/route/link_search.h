@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "network/link_index.h"
@@ -71,11 +73,15 @@ class LinkSearch {
   static constexpr uint8_t kSettled = 1;
   static constexpr uint8_t kDestination = 2;  // a node of the destination station
 
+  // Links of a node from which on they are sifted before they are offered.
+  static constexpr size_t kSiftDegree = 16;
+
   enum class Steps { One, All };
   // One settling step, or all of them in one loop.
   template <Steps steps>
   bool Settle();
   void Grow(int nodes);
+  std::span<const IndexedLink> Sift(std::span<const IndexedLink> links, int32_t time);
   void MarkDestination(uint8_t mark);
   void Offer(int u, int32_t time, int v);
 
@@ -92,6 +98,7 @@ class LinkSearch {
   };
   static constexpr NodeState kClean{static_cast<int16_t>(kBound), -1, 0};
   std::vector<NodeState> state_;
+  std::vector<IndexedLink> sifted_;  // the links Sift keeps
   std::vector<int16_t> settledNodes_;
   BucketQueue queue_;  // tentative times; a node may wait in it more than once
 };
