@@ -4,8 +4,9 @@
 // recorded by the backend, and the wait cursor around it.
 //   go/PressGo/rail/<n>     the route planner window (MainWindowProc) opened, the user's 100
 //                           clicks on "Go" (wait cursor, ShowRoute, time display), the window
-//                           closed; a fresh backend each iteration, so its records do not pile up
-//   go/ShowRoute/rail/<n>   ShowRoute alone into the window's route list, fresh backend too
+//                           closed; the backend forgets its draw records every iteration (and
+//                           keeps their storage), so they do not pile up
+//   go/ShowRoute/rail/<n>   ShowRoute alone into the window's route list, the same backend
 //   go/FindRoute/rail/<n>   the search alone without a window (baseline: what drawing and
 //                           listing add)
 //   go/DrawBar/rail/<n>     the progress bar alone: the DrawProgress calls of 100 routes (once
@@ -64,9 +65,10 @@ void BM_PressGo(benchmark::State& state, int size) {
   currentNetwork = std::move(subject.network);
   std::string shownTime;
   size_t drawCalls = 0;
+  HeadlessBackend backend;
+  const ScopedBackend installed(backend);
   for (auto _ : state) {
-    HeadlessBackend backend;
-    const ScopedBackend installed(backend);
+    backend.ForgetDrawCalls();
     backend.ExpectDialog("MainWindow", [&](Dialog& window) {
       for (const BenchQuery query : subject.queries) {
         fromNode = query.fromNode;
@@ -91,9 +93,10 @@ void BM_ShowRoute(benchmark::State& state, int size) {
   Dialog window(kMainWindowTemplate, IgnoreMessages, nullptr);
   mainWindow = &window;
   size_t drawCalls = 0;
+  HeadlessBackend backend;
+  const ScopedBackend installed(backend);
   for (auto _ : state) {
-    HeadlessBackend backend;
-    const ScopedBackend installed(backend);
+    backend.ForgetDrawCalls();
     for (const BenchQuery query : subject.queries) {
       const Cursor previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
       benchmark::DoNotOptimize(
@@ -125,9 +128,10 @@ void BM_DrawBar(benchmark::State& state, int size) {
   Dialog window(kMainWindowTemplate, IgnoreMessages, nullptr);
   const int total = size + 2;
   size_t drawCalls = 0;
+  HeadlessBackend backend;
+  const ScopedBackend installed(backend);
   for (auto _ : state) {
-    HeadlessBackend backend;
-    const ScopedBackend installed(backend);
+    backend.ForgetDrawCalls();
     for (int query = 0; query < kQueries; ++query) {
       std::unique_ptr<DeviceContext> dc = GetDC(&window);
       const Rect client = GetClientRect(&window);

@@ -84,6 +84,7 @@ struct Subject {
   Adjacency adjacency;
   std::unique_ptr<Graph> graph;
   double settledPerQuery = 0;
+  double linksPerNode = 0;  // a pass over the whole matrix: counted once
 };
 
 Subject& SubjectFor(NetworkShape shape, int size) {
@@ -103,6 +104,7 @@ Subject& SubjectFor(NetworkShape shape, int size) {
     subject.queries.push_back(std::move(query));
   }
   subject.settledPerQuery = static_cast<double>(settled) / kQueries;
+  subject.linksPerNode = LinksPerNode(network);
   subject.adjacency = BuildAdjacency(network);
   const Adjacency& adjacency = subject.adjacency;
   subject.graph = std::make_unique<Graph>(static_cast<size_t>(size));
@@ -116,9 +118,9 @@ Subject& SubjectFor(NetworkShape shape, int size) {
 
 void SetCounters(benchmark::State& state, const Subject& subject) {
   const Network& network = *subject.network;
-  const double links = LinksPerNode(network) * network.nodeCount;
+  const double links = subject.linksPerNode * network.nodeCount;
   state.counters["nodes"] = subject.size;
-  state.counters["linksPerNode"] = LinksPerNode(network);
+  state.counters["linksPerNode"] = subject.linksPerNode;
   state.counters["settled"] = subject.settledPerQuery;
   state.counters["indexBytesPerLink"] =
       (static_cast<double>(network.LinkIndexBytes()) - 8.0 * network.nodeCount) / links;

@@ -63,17 +63,16 @@ void LinkSearch::Begin(const Network& network, const SearchEnds& ends) {
   if (ends.startNamedEnd || ends.destinationNamedStart) Offer(start, 0, end);
 }
 
-template <LinkSearch::Steps steps>
-bool LinkSearch::Settle() {
+int LinkSearch::SettleUpTo(int count) {
   NodeState* const state = state_.data();
-  bool any = false;
-  while (!queue_.empty()) {
+  int settledHere = 0;
+  while (settledHere < count && !queue_.empty()) {
     const int u = queue_.Pop();
     const uint8_t flag = state[u].flags;
     if ((flag & kSettled) != 0) continue;  // an outdated entry
     state[u].flags = flag | kSettled;
     settledNodes_.push_back(static_cast<int16_t>(u));
-    any = true;
+    ++settledHere;
     // The end node's only link leads to itself, which can lower no time.
     if (u < nodeCount_) {
       const int32_t time = state[u].time;
@@ -94,9 +93,8 @@ bool LinkSearch::Settle() {
       }
       if ((flag & kDestination) != 0) Offer(u, time, endNode());
     }
-    if constexpr (steps == Steps::One) return true;
   }
-  return any;
+  return settledHere;
 }
 
 // Of a long list of links, the few that can lower or tie a time, found without a branch per
@@ -112,14 +110,6 @@ std::span<const IndexedLink> LinkSearch::Sift(std::span<const IndexedLink> links
     count += static_cast<size_t>(time + link.time <= state[link.target].time);
   }
   return {kept, count};
-}
-
-bool LinkSearch::SettleNext() {
-  return Settle<Steps::One>();
-}
-
-void LinkSearch::SettleAll() {
-  Settle<Steps::All>();
 }
 
 // The link from settled node u reaches v at `time`.

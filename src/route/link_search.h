@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -47,10 +48,12 @@ class LinkSearch {
 
   // Starts a search over `network`, which must not change until Clear.
   void Begin(const Network& network, const SearchEnds& ends);
-  // Settles the quickest node not yet settled; false when none is left below the bound.
-  bool SettleNext();
+  // Settles the quickest node not yet settled, and so on up to `count` nodes; returns how many
+  // it settled, fewer when none is left below the bound.
+  int SettleUpTo(int count);
+  bool SettleNext() { return SettleUpTo(1) == 1; }
   // Settles every node below the bound.
-  void SettleAll();
+  void SettleAll() { SettleUpTo(std::numeric_limits<int>::max()); }
   // Makes the storage clean for the next search.
   void Clear();
   // Writes every real node's settled flag (1 or 0) to settled[] and the time of every settled
@@ -76,10 +79,6 @@ class LinkSearch {
   // Links of a node from which on they are sifted before they are offered.
   static constexpr size_t kSiftDegree = 16;
 
-  enum class Steps { One, All };
-  // One settling step, or all of them in one loop.
-  template <Steps steps>
-  bool Settle();
   void Grow(int nodes);
   std::span<const IndexedLink> Sift(std::span<const IndexedLink> links, int32_t time);
   void MarkDestination(uint8_t mark);

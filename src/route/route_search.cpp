@@ -66,14 +66,15 @@ void FindRoute(Network& network, int16_t fromNode, int16_t toNode, std::vector<i
     const auto top = static_cast<int16_t>(client.bottom - 4);
     const auto width = static_cast<int16_t>(client.right - 20);
 
-    // Every iteration whose black part ends at a new pixel draws the bar, also after nothing is
-    // left to settle.
-    int32_t nextDraw = 1;
-    for (int k = 1; k <= m - 1; ++k) {
+    // Iteration k settles one node. The bar is drawn after every iteration whose black part
+    // ends at a new pixel, also after nothing is left to settle; the iterations between two
+    // drawings settle their nodes in one go.
+    for (int32_t k = 1; k <= m - 1;) {
       search.SettleNext();
-      if (k < nextDraw) continue;
       DrawProgress(*dc, k, m, 10, top, width);
-      nextDraw = NextNewPixel(width, k, m);
+      const int32_t next = NextNewPixel(width, k, m);
+      search.SettleUpTo(next - k - 1);
+      k = next;
     }
     ReleaseDC(mainWindow, std::move(dc));
   }
