@@ -96,8 +96,7 @@ Network BuildRailNetwork(const RailPlan& plan) {
   Network network;
   int nodeTotal = 0;
   for (const RailLine& line : plan.lines) nodeTotal += static_cast<int>(line.stations.size());
-  network.linkTime.Reserve(nodeTotal + 2);
-  network.linkType.Reserve(nodeTotal + 2);
+  network.ReserveNodes(nodeTotal + 2);
 
   std::vector<std::vector<int>> stationNodes(plan.stationNames.size());
   std::vector<char> nodeCode;
@@ -113,8 +112,8 @@ Network BuildRailNetwork(const RailPlan& plan) {
       if (position == 0) continue;
       const int16_t time = SectionSeconds(line.sections[position - 1]);
       for (const auto& [a, b] : {std::pair{node - 1, node}, std::pair{node, node - 1}}) {
-        network.linkTime[a][b] = time;
-        network.linkType[a][b] = static_cast<int16_t>(type);
+        network.SetLinkTime(a, b, time);
+        network.SetLinkType(a, b, static_cast<int16_t>(type));
       }
     }
   }
@@ -124,8 +123,8 @@ Network BuildRailNetwork(const RailPlan& plan) {
     for (int a : nodes) {
       for (int b : nodes) {
         if (a == b) continue;
-        network.linkTime[a][b] = InterchangeSeconds(plan, nodeCode[a], nodeCode[b]);
-        network.linkType[a][b] = interchangeType;
+        network.SetLinkTime(a, b, InterchangeSeconds(plan, nodeCode[a], nodeCode[b]));
+        network.SetLinkType(a, b, interchangeType);
       }
     }
   }
@@ -160,14 +159,13 @@ std::string RailScript(const RailPlan& plan) {
 Network DenseNetwork(int nodeCount, uint32_t seed) {
   Draw draw(seed);
   Network network;
-  network.linkTime.Reserve(nodeCount + 2);
-  network.linkType.Reserve(nodeCount + 2);
+  network.ReserveNodes(nodeCount + 2);
   network.AppendType("Grid", 100);
   for (int i = 0; i < nodeCount; ++i) network.AppendNode("Point " + std::to_string(i) + " (Grid)");
   for (int i = 0; i < nodeCount; ++i) {
-    int16_t* row = network.linkTime[i];
     for (int j = 0; j < nodeCount; ++j) {
-      if (i != j && draw.OneIn(4)) row[j] = static_cast<int16_t>(draw.Between(1, 600));
+      if (i != j && draw.OneIn(4))
+        network.SetLinkTime(i, j, static_cast<int16_t>(draw.Between(1, 600)));
     }
   }
   return network;
@@ -181,6 +179,20 @@ Network MakeNetwork(NetworkShape shape, int nodeCount) {
 BenchQuery FarQuery(const Network& network) {
   assert(network.nodeCount > 0 && "a query needs nodes");
   return {0, static_cast<int16_t>(network.nodeCount - 1)};
+}
+
+std::vector<BenchQuery> RandomQueries(const Network& network, int count, uint32_t seed) {
+  assert(network.nodeCount > 0 && "a query needs nodes");
+  Draw draw(seed);
+  const auto station = [&] {
+    return network.stations().StationOf(draw.Between(0, network.nodeCount - 1));
+  };
+  std::vector<BenchQuery> queries;
+  for (int k = 0; k < count; ++k) {
+    const int16_t from = station();
+    queries.push_back({from, station()});
+  }
+  return queries;
 }
 
 double LinksPerNode(const Network& network) {

@@ -15,9 +15,6 @@ enum class NetworkShape { Rail, Dense };
 
 std::string_view ShapeName(NetworkShape shape);
 
-// The sizes every generator is run at.
-inline constexpr int kBenchSizes[] = {100, 300, 1000, 5000, 10000};
-
 // A rail network as a script describes it: lines with their stations in order and the section
 // value between each two consecutive stations, and the interchange table.
 struct RailLine {
@@ -61,6 +58,11 @@ struct BenchQuery {
   int16_t toNode = 0;
 };
 BenchQuery FarQuery(const Network& network);
+
+// Queries as users make them: `count` pairs of stations drawn at random with a fixed seed, each
+// named by its first node (as the route planner window names it). The same network always gives
+// the same pairs.
+std::vector<BenchQuery> RandomQueries(const Network& network, int count, uint32_t seed = 20261223);
 
 // Links (cells with a time of 0 or more) per node, for the report.
 double LinksPerNode(const Network& network);

@@ -15,10 +15,14 @@
 //   files/ScriptRead/<n>  open, one read of the script's size into a buffer, close
 //   files/FillMatrices/<n> two n x n matrices of -1 and 0 filled from nothing: what an import
 //                          of n nodes writes at least, whatever the script's size
+//   files/LoadWithoutIndex/<n> the file constructor's work without the link index and the
+//                          station index: the same blocks of 1 MiB, the same cell conversion
+//                          into the same matrices, the names into strings (beside files/Load)
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,18 +30,22 @@
 #include "bench_files.h"
 #include "bench_main.h"
 #include "bench_networks.h"
+#include "files/cell_words.h"
 #include "files/network_file.h"
 #include "files/script_import.h"
+#include "network/link_matrix.h"
 
 namespace {
 
 constexpr int kFileSizes[] = {1000, 5000};
+constexpr int kIndexLoadSize = 10000;
 constexpr int kScriptSize = 1000;
 constexpr size_t kChunkBytes = size_t{1} << 20;
 
+// Written once per run: the file of 10000 nodes has 763 MiB.
 std::string NetworkFileFor(int size) {
   const std::string path = BenchPath("files-" + std::to_string(size) + ".ntw");
-  SaveNetwork(MakeNetwork(NetworkShape::Rail, size), path);
+  if (!std::filesystem::exists(path)) SaveNetwork(MakeNetwork(NetworkShape::Rail, size), path);
   return path;
 }
 
@@ -63,6 +71,78 @@ void BM_Load(benchmark::State& state, int size) {
 }
 
 // Into a buffer allocated and touched beforehand: the copy from the page cache alone.
+// A network read as the file constructor reads it, less the indexes: blocks of 1 MiB, each
+// row's cells converted into the two matrices, the names copied into strings.
+class PlainLoader {
+ public:
+  explicit PlainLoader(File& file) : file_(file), buffer_(kChunkBytes) {}
+
+  int Load() {
+    const int n = Word();
+    times_.Resize(n, n + 2);
+    types_.Resize(n, n + 2);
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n;) {
+        Ensure(8);
+        const int count = std::min<int>(n - j, static_cast<int>((end_ - pos_) / 8));
+        UnpackCells(buffer_.data() + pos_, count, times_[i] + j, types_[i] + j);
+        pos_ += static_cast<size_t>(count) * 8;
+        j += count;
+      }
+      names_.push_back(String());
+      Ensure(4);
+      pos_ += 4;
+    }
+    const int types = Word();
+    for (int k = 0; k < types; ++k) {
+      names_.push_back(String());
+      Word();
+    }
+    return n;
+  }
+
+ private:
+  void Ensure(size_t count) {
+    if (end_ - pos_ >= count) return;
+    std::copy(buffer_.begin() + static_cast<long>(pos_), buffer_.begin() + static_cast<long>(end_),
+              buffer_.begin());
+    end_ -= pos_;
+    pos_ = 0;
+    while (end_ < count) end_ += file_.Read(buffer_.data() + end_, buffer_.size() - end_);
+  }
+  int Word() {
+    Ensure(2);
+    const int word = buffer_[pos_] | buffer_[pos_ + 1] << 8;
+    pos_ += 2;
+    return word;
+  }
+  std::string String() {
+    const auto length = static_cast<size_t>(Word());
+    Ensure(length);
+    std::string text(reinterpret_cast<const char*>(buffer_.data() + pos_), length - 1);
+    pos_ += length;
+    return text;
+  }
+
+  File& file_;
+  std::vector<unsigned char> buffer_;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  LinkMatrix times_;
+  LinkMatrix types_;
+  std::vector<std::string> names_;
+};
+
+void BM_LoadWithoutIndex(benchmark::State& state, int size) {
+  const std::string path = NetworkFileFor(size);
+  for (auto _ : state) {
+    File file = OpenOrDie(path, File::Mode::Read);
+    PlainLoader loader(file);
+    benchmark::DoNotOptimize(loader.Load());
+  }
+  SetBytes(state, FileSize(path));
+}
+
 void BM_BlockRead(benchmark::State& state, const std::string& path) {
   const int64_t size = FileSize(path);
   std::vector<char> buffer(static_cast<size_t>(size));
@@ -183,6 +263,8 @@ int main(int argc, char** argv) {
     Add("files/ChunkedRead", BM_ChunkedRead, size, benchmark::kMillisecond);
     Add("files/ChunkedWrite", BM_ChunkedWrite, size, benchmark::kMillisecond);
   }
+  Add("files/Load", BM_Load, kIndexLoadSize, benchmark::kMillisecond);
+  Add("files/LoadWithoutIndex", BM_LoadWithoutIndex, kIndexLoadSize, benchmark::kMillisecond);
   Add("files/ImportScript", BM_ImportScript, kScriptSize, benchmark::kMicrosecond);
   Add("files/ScriptRead", BM_ScriptRead, kScriptSize, benchmark::kMicrosecond);
   Add("files/FillMatrices", BM_FillMatrices, kScriptSize, benchmark::kMicrosecond);

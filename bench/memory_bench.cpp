@@ -5,7 +5,9 @@
 //   memory/LoadRouteSave/rail/<n>  time: load + route + save in the probe
 // Counters: matrixBytes (2 x 2 x n x n), peakBytes (the probe's peak resident size after
 // saving, less its size before loading), peakRatio = peakBytes / matrixBytes, residentRatio
-// (resident bytes the loaded network holds / matrixBytes), and the three phase times.
+// (resident bytes the loaded network holds / matrixBytes), the three phase times, and the
+// loaded link index's bytes per link once 8 per node are taken off (indexBytesPerLink) and the
+// station index's bytes per node.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -112,6 +114,8 @@ void BM_LoadRouteSave(benchmark::State& state, int size) {
   state.counters["loadSeconds"] = probe["loadSeconds"];
   state.counters["routeSeconds"] = probe["routeSeconds"];
   state.counters["saveSeconds"] = probe["saveSeconds"];
+  state.counters["indexBytesPerLink"] = (probe["linkIndexBytes"] - 8.0 * size) / probe["links"];
+  state.counters["stationIndexBytesPerNode"] = probe["stationIndexBytes"] / size;
   std::remove(input.c_str());
   std::remove(output.c_str());
 }

@@ -7,6 +7,7 @@
 //   rssSave             ... after saving
 //   residentLoad        resident bytes after loading, less those before
 //   loadSeconds, routeSeconds, saveSeconds
+//   links, linkIndexBytes, stationIndexBytes  the loaded network's links and its two indexes
 // Usage: linwerk_memory_probe NETWORK_FILE SAVE_FILE
 
 #include <chrono>
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
   const double saveSeconds = SecondsSince(start);
   const double rssSave = PeakResidentBytes();
 
+  size_t links = 0;
+  for (int i = 0; i < network.nodeCount; ++i) links += network.LinksFrom(i).size();
+  std::printf("links %zu\nlinkIndexBytes %zu\nstationIndexBytes %zu\n", links,
+              network.LinkIndexBytes(), network.StationIndexBytes());
   std::printf("nodes %d\n", network.nodeCount);
   std::printf("routeLength %d\n", length);
   std::printf("rssStart %.0f\nrssLoad %.0f\nrssRoute %.0f\nrssSave %.0f\n", rssStart, rssLoad,

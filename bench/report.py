@@ -2,17 +2,21 @@
 """Turns the JSON of one benchmark run into Markdown tables of times and ratios, and checks the
 performance goals. Usage: report.py RESULT.json...
 
-Every ratio divides two times of the same run: the case by its baseline."""
+Every ratio divides two times of the same run: the case by its baseline. With repetitions, each
+case's time is the median of its repetitions."""
 
 import json
+import statistics
 import sys
 
-SIZES = [100, 300, 1000, 5000, 10000]
+RAIL_SIZES = [100, 300, 1000, 3000, 10000, 32765]
+DENSE_SIZES = [100, 1000]
+QUERIES = 100  # random station pairs per iteration of the route and "Go" cases
 UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
 def load(paths):
-    runs, context = {}, None
+    repetitions, context = {}, None
     for path in paths:
         with open(path) as handle:
             data = json.load(handle)
@@ -21,8 +25,12 @@ def load(paths):
             if run.get("run_type", "iteration") != "iteration":
                 continue
             # Manual-time cases carry "/iterations:1/manual_time" after their name.
-            name = run["name"].split("/iterations:")[0]
-            runs[name] = run
+            name = run.get("run_name", run["name"]).split("/iterations:")[0]
+            repetitions.setdefault(name, []).append(run)
+    runs = {}
+    for name, all_runs in repetitions.items():
+        ordered = sorted(all_runs, key=lambda run: run["real_time"])
+        runs[name] = ordered[(len(ordered) - 1) // 2]
     return runs, context
 
 
@@ -79,34 +87,66 @@ class Report:
         self.goals.append(f"- {verdict}: {text}: {show_ratio(value)} (goal "
                           f"{'at most' if smaller_is_better else 'at least'} {show_ratio(limit)})")
 
+    def per_query(self, name):
+        value = self.time(name)
+        return None if value is None else value / QUERIES
+
     def route_table(self):
-        lines = ["| network | nodes | links/node | FindRoute | literal scan | speed-up "
-                 "| matrix pass | FindRoute / pass | Boost Dijkstra | FindRoute / Boost |",
-                 "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
-        for shape in ("rail", "dense"):
-            for size in SIZES:
+        lines = ["| network | nodes | links/node | settled | FindRoute | Dial buckets | 4-ary heap "
+                 "| Boost Dijkstra | FindRoute / best | FindRoute / Boost | fixed query "
+                 "| literal scan (fixed) |",
+                 "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
+        for shape, sizes in (("rail", RAIL_SIZES), ("dense", DENSE_SIZES)):
+            for size in sizes:
                 suffix = f"/{shape}/{size}"
                 find = "route/FindRoute" + suffix
                 if find not in self.runs:
                     continue
+                times = {base: self.per_query(f"route/{base}{suffix}")
+                         for base in ("DialBuckets", "QuadHeap", "BoostDijkstra")}
+                known = [t for t in times.values() if t is not None]
+                best = min(known) if known else None
+                mine = self.per_query(find)
+                over_best = mine / best if mine is not None and best else None
+                boost = times["BoostDijkstra"]
+                over_boost = mine / boost if mine is not None and boost else None
                 links = self.counter(find, "linksPerNode")
-                literal = self.ratio("route/LiteralScan" + suffix, find)
+                settled = self.counter(find, "settled")
                 lines.append(
                     f"| {shape} | {size} | {'-' if links is None else f'{links:.1f}'} "
-                    f"| {show_time(self.time(find))} "
-                    f"| {show_time(self.time('route/LiteralScan' + suffix))} "
-                    f"| {show_ratio(literal)} "
-                    f"| {show_time(self.time('route/MatrixPass' + suffix))} "
-                    f"| {show_ratio(self.ratio(find, 'route/MatrixPass' + suffix))} "
-                    f"| {show_time(self.time('route/BoostDijkstra' + suffix))} "
-                    f"| {show_ratio(self.ratio(find, 'route/BoostDijkstra' + suffix))} |")
+                    f"| {'-' if settled is None else f'{settled:.0f}'} "
+                    f"| {show_time(mine)} | {show_time(times['DialBuckets'])} "
+                    f"| {show_time(times['QuadHeap'])} | {show_time(boost)} "
+                    f"| {show_ratio(over_best)} | {show_ratio(over_boost)} "
+                    f"| {show_time(self.time('route/FindRouteFixed' + suffix))} "
+                    f"| {show_time(self.time('route/LiteralScan' + suffix))} |")
+                if shape == "rail":
+                    self.goal(f"FindRoute / best baseline, rail {size}, random pairs", over_best, 1.0)
+                if shape == "dense" and size == 1000:
+                    self.goal("FindRoute / Boost's Dijkstra, dense 1000, random pairs",
+                              over_boost, 0.2)
+        big = self.per_query("route/FindRoute/rail/32765")
+        if big is None:
+            self.goals.append("- NOT MEASURED: a route on 32765 rail nodes at most 2 ms")
+        else:
+            self.goals.append(f"- {'met' if big <= 2e-3 else 'MISSED'}: a route on 32765 rail "
+                              f"nodes: {show_time(big)} (goal at most 2 ms)")
+        self.goal("FindRoute at 1000 rail nodes, speed-up over the literal scan (fixed query)",
+                  self.ratio("route/LiteralScan/rail/1000", "route/FindRouteFixed/rail/1000"),
+                  1000, smaller_is_better=False)
+        edit = "route/EditThenRoute/rail/10000"
+        if edit in self.runs:
+            lines += ["", "| case (10000 rail nodes, per route) | time | / FindRoute alone |",
+                      "|---|---:|---:|",
+                      f"| one link edited, then a route | {show_time(self.per_query(edit))} | "
+                      f"{show_ratio(self.ratio(edit, 'route/FindRoute/rail/10000'))} |",
+                      f"| FindRoute alone | {show_time(self.per_query('route/FindRoute/rail/10000'))}"
+                      f" | 1.00× |"]
         find = "route/FindRoute/rail/1000"
-        self.goal("FindRoute at 1000 rail nodes, speed-up over the literal scan",
-                  self.ratio("route/LiteralScan/rail/1000", find), 1000, smaller_is_better=False)
-        self.goal("FindRoute at 1000 rail nodes / one matrix pass",
-                  self.ratio(find, "route/MatrixPass/rail/1000"), 2)
-        self.goal("FindRoute at 1000 rail nodes / Boost's Dijkstra",
-                  self.ratio(find, "route/BoostDijkstra/rail/1000"), 2)
+        per_link = self.counter(find, "indexBytesPerLink")
+        if per_link is not None:
+            self.goal("link index bytes per link beyond 8 per node, rail 1000 built link by link",
+                      per_link, 8)
         return lines
 
     def file_table(self):
@@ -134,6 +174,14 @@ class Report:
                              f"{show_time(self.time(script))} | {baseline} | "
                              f"{show_time(self.time(base))} | "
                              f"{show_ratio(self.ratio(script, base))} |")
+        indexed, plain = "files/Load/10000", "files/LoadWithoutIndex/10000"
+        if indexed in self.runs:
+            bytes_ = self.counter(indexed, "fileBytes") or 0
+            lines.append(f"| Load | 10000 | {show_mib(bytes_)} | {show_time(self.time(indexed))} "
+                         f"| LoadWithoutIndex | {show_time(self.time(plain))} | "
+                         f"{show_ratio(self.ratio(indexed, plain))} |")
+        self.goal("network file load at 10000 nodes with the indexes / without",
+                  self.ratio(indexed, plain), 1.2)
         self.goal("network file load at 5000 nodes / block read",
                   self.ratio("files/Load/5000", "files/BlockRead/5000"), 2)
         self.goal("network file save at 5000 nodes / block write",
@@ -143,25 +191,30 @@ class Report:
         return lines
 
     def go_table(self):
-        press, show = "go/PressGo/rail/1000", "go/ShowRoute/rail/1000"
-        find = "go/FindRoute/rail/1000"
-        if press not in self.runs and show not in self.runs:
-            return []
-        lines = ["| case (1000 rail nodes) | time | progress-bar calls recorded | / FindRoute alone |",
-                 "|---|---:|---:|---:|"]
-        for name, text in ((press, "Go pressed in the route planner window (headless)"),
-                           (show, "ShowRoute into the route list (headless)"),
-                           (find, "FindRoute alone, no window")):
-            calls = self.counter(name, "drawCalls")
-            lines.append(f"| {text} | {show_time(self.time(name))} | "
-                         f"{'-' if calls is None else f'{calls:.0f}'} | "
-                         f"{show_ratio(self.ratio(name, find))} |")
+        lines = ["| case (per route) | nodes | time | progress-bar calls recorded | / FindRoute alone |",
+                 "|---|---:|---:|---:|---:|"]
+        for size in (1000, 10000):
+            find = f"go/FindRoute/rail/{size}"
+            if find not in self.runs:
+                continue
+            for case, text in (("PressGo", "Go pressed in the route planner window (headless)"),
+                               ("ShowRoute", "ShowRoute into the route list (headless)"),
+                               ("FindRoute", "FindRoute alone, no window"),
+                               ("DrawBar", "the progress bar alone, no search (headless)")):
+                name = f"go/{case}/rail/{size}"
+                calls = self.counter(name, "drawCalls")
+                lines.append(f"| {text} | {size} | {show_time(self.per_query(name))} | "
+                             f"{'-' if calls is None else f'{calls:.0f}'} | "
+                             f"{show_ratio(self.ratio(name, find))} |")
+            self.goal(f"Go pressed / FindRoute alone at {size} nodes",
+                      self.ratio(f"go/PressGo/rail/{size}", find), 1.2)
         return lines
 
     def memory_table(self):
         lines = ["| nodes | two matrices | peak after load | peak after route and save "
-                 "| peak / matrices | resident after load / matrices | load | route | save |",
-                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
+                 "| peak / matrices | resident after load / matrices | load | route | save "
+                 "| link index, bytes per link beyond 8 per node | station index, bytes per node |",
+                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
         for size in (1000, 10000):
             name = f"memory/LoadRouteSave/rail/{size}"
             if self.counter(name, "matrixBytes") is None:
@@ -171,7 +224,12 @@ class Report:
                 f"| {size} | {show_mib(c['matrixBytes'])} | {show_mib(c['peakLoadBytes'])} | "
                 f"{show_mib(c['peakBytes'])} | {show_ratio(c['peakRatio'])} | "
                 f"{show_ratio(c['residentRatio'])} | {show_time(c['loadSeconds'])} | "
-                f"{show_time(c['routeSeconds'])} | {show_time(c['saveSeconds'])} |")
+                f"{show_time(c['routeSeconds'])} | {show_time(c['saveSeconds'])} | "
+                f"{c.get('indexBytesPerLink', float('nan')):.2f} | "
+                f"{c.get('stationIndexBytesPerNode', float('nan')):.1f} |")
+            if "indexBytesPerLink" in c:
+                self.goal(f"link index of a loaded network at {size} nodes, bytes per link beyond "
+                          f"8 per node", c["indexBytesPerLink"], 8)
             # "Plus a fixed few MiB": 4 MiB of slack over 1.5 times the matrices.
             limit = 1.5 * c["matrixBytes"] + 4 * 2**20
             self.goal(f"peak memory at {size} nodes / (1.5 × matrices + 4 MiB)",

@@ -1,12 +1,20 @@
-// The route search against its three baselines, on rail-like and dense networks:
-//   route/FindRoute      FindRoute with its trace-back, without a progress sink
-//   route/LiteralScan    the O(m^3) transcription that FindRoute replaces (up to 1000 nodes)
-//   route/MatrixPass     one pass over the link-time matrix, counting the links: the least any
-//                        search over this layout must do
-//   route/BoostDijkstra  Boost Graph's Dijkstra on an adjacency list built beforehand (not
-//                        timed) with the temporary start node's and end node's links
-// Before the cases of a network run, FindRoute's distances are checked against Boost's and its
-// route against the transcription's; a mismatch fails the case instead of timing it.
+// The route search against three baselines, over queries as users make them: every iteration
+// runs the same 100 random station pairs (fixed seed), so a time is that of 100 routes.
+//   route/FindRoute/<shape>/<n>      FindRoute with its trace-back, no main window
+//   route/DialBuckets/<shape>/<n>    Dial's buckets with an occupancy bitmap  } on an adjacency
+//   route/QuadHeap/<shape>/<n>       Dijkstra with a 4-ary heap               } array built
+//   route/BoostDijkstra/<shape>/<n>  Boost Graph's Dijkstra, several sources  } beforehand
+// Each baseline starts from the start station's nodes (looked up beforehand, not timed), settles
+// every node below 32000 s, and walks its predecessors back from the destination station's
+// node reached soonest. Also:
+//   route/FindRouteFixed/<shape>/<n> one fixed query, the first node's station to the last's
+//   route/LiteralScan/<shape>/<n>    the O(m^3) transcription on that fixed query (to 1000 nodes)
+//   route/EditThenRoute/rail/10000   one link changed (time up by one second, or back), then a
+//                                    route; 100 of each per iteration, beside FindRoute's time
+// Before a case runs, every baseline's times for every pair are checked against FindRoute's,
+// and the transcription's route against FindRoute's; a mismatch fails the case.
+// Counters: nodes, linksPerNode, settled (per query), indexBytesPerLink (the link index's bytes
+// less 8 per node, per link), stationIndexBytesPerNode.
 
 #include <benchmark/benchmark.h>
 
@@ -17,64 +25,53 @@
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 #pragma GCC diagnostic pop
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "baselines.h"
 #include "bench_main.h"
 #include "bench_networks.h"
-#include "network/node_names.h"
 #include "route/route_search.h"
 #include "support/literal_route.h"
-#include "text/name_compare.h"
 
 namespace {
 
 using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
                                     boost::property<boost::edge_weight_t, int>>;
 
+constexpr int kRailSizes[] = {100, 300, 1000, 3000, 10000, 32765};
+constexpr int kDenseSizes[] = {100, 1000};
+constexpr int kQueries = 100;
 constexpr int kLiteralLimit = 1000;
-constexpr int kBoostDenseLimit = 5000;  // the dense adjacency list at 10000 nodes takes GiBs
+constexpr int kEditSize = 10000;
 
-struct RouteResult {
-  std::vector<int16_t> route;
-  int16_t length = 0;
-  std::vector<int16_t> distance;  // of every real node; -1 where not settled
+// One query with the nodes of its two stations, found beforehand for the baselines.
+struct Query {
+  BenchQuery nodes;
+  std::vector<int32_t> startNodes;
+  std::vector<int32_t> destinationNodes;
+  std::vector<int32_t> expectedTime;  // FindRoute's, per node; kUnsettled where not settled
 };
 
-RouteResult RunFindRoute(Network& network, BenchQuery query) {
-  RouteResult result;
-  FindRoute(network, query.fromNode, query.toNode, result.route, result.length);
-  result.route.resize(static_cast<size_t>(result.length));
-  for (int i = 0; i < network.nodeCount; ++i) {
-    result.distance.push_back(network.searchSettled[i] != 0 ? network.searchDistance[i] : -1);
-  }
-  return result;
-}
-
-std::vector<int> StationNodes(const Network& network, int node) {
-  const std::string station = SplitNodeName(network.nodeNames[node], NamePart::Station);
-  std::vector<int> nodes;
-  for (int i = 0; i < network.nodeCount; ++i) {
-    if (NamesEqual(SplitNodeName(network.nodeNames[i], NamePart::Station), station)) {
-      nodes.push_back(i);
-    }
+std::vector<int32_t> StationNodes(const Network& network, int node) {
+  std::vector<int32_t> nodes;
+  for (int v = network.stations().StationOf(node); v >= 0;
+       v = network.stations().NextInStation(v)) {
+    nodes.push_back(v);
   }
   return nodes;
 }
 
-// Vertices 0 to n - 1 are the nodes, n the temporary start node and n + 1 the end node.
-Graph BuildGraph(const Network& network, BenchQuery query) {
-  const int n = network.nodeCount;
-  Graph graph(static_cast<size_t>(n) + 2);
-  for (int i = 0; i < n; ++i) {
-    const int16_t* row = network.linkTime[i];
-    for (int j = 0; j < n; ++j) {
-      if (row[j] >= 0) boost::add_edge(i, j, int{row[j]}, graph);
-    }
+std::vector<int32_t> FindRouteTimes(Network& network, BenchQuery query) {
+  std::vector<int16_t> route;
+  int16_t length = 0;
+  FindRoute(network, query.fromNode, query.toNode, route, length);
+  std::vector<int32_t> times;
+  for (int i = 0; i < network.nodeCount; ++i) {
+    times.push_back(network.searchSettled[i] != 0 ? network.searchDistance[i] : kUnsettled);
   }
-  for (int node : StationNodes(network, query.fromNode)) boost::add_edge(n, node, 0, graph);
-  for (int node : StationNodes(network, query.toNode)) boost::add_edge(node, n + 1, 0, graph);
-  return graph;
+  return times;
 }
 
 // The network of the cases being run; one at a time, since the large ones take GiBs.
@@ -82,28 +79,12 @@ struct Subject {
   NetworkShape shape{};
   int size = 0;
   std::unique_ptr<Network> network;
-  BenchQuery query;
-  RouteResult expected;
+  std::vector<Query> queries;
+  Adjacency adjacency;
   std::unique_ptr<Graph> graph;
-  std::string mismatch;  // empty when FindRoute agrees with Boost's Dijkstra
+  double settledPerQuery = 0;
+  double linksPerNode = 0;  // a pass over the whole matrix: counted once
 };
-
-std::string CheckAgainstBoost(const Network& network, const RouteResult& found,
-                              const Graph& graph) {
-  const int n = network.nodeCount;
-  std::vector<int> distance(static_cast<size_t>(n) + 2);
-  boost::dijkstra_shortest_paths(graph, static_cast<size_t>(n),
-                                 boost::distance_map(distance.data()));
-  for (int i = 0; i < n; ++i) {
-    // Times of 32000 seconds or more count as unreachable.
-    const int expected = distance[i] < 32000 ? distance[i] : -1;
-    if (expected != found.distance[i]) {
-      return "node " + std::to_string(i) + ": FindRoute " + std::to_string(found.distance[i]) +
-             ", Dijkstra " + std::to_string(expected);
-    }
-  }
-  return {};
-}
 
 Subject& SubjectFor(NetworkShape shape, int size) {
   static Subject subject;
@@ -112,117 +93,213 @@ Subject& SubjectFor(NetworkShape shape, int size) {
   subject.shape = shape;
   subject.size = size;
   subject.network = std::make_unique<Network>(MakeNetwork(shape, size));
-  subject.query = FarQuery(*subject.network);
-  subject.expected = RunFindRoute(*subject.network, subject.query);
-  if (shape == NetworkShape::Rail || size <= kBoostDenseLimit) {
-    subject.graph = std::make_unique<Graph>(BuildGraph(*subject.network, subject.query));
-    subject.mismatch = CheckAgainstBoost(*subject.network, subject.expected, *subject.graph);
+  Network& network = *subject.network;
+  int64_t settled = 0;
+  for (const BenchQuery nodes : RandomQueries(network, kQueries)) {
+    Query query{nodes, StationNodes(network, nodes.fromNode), StationNodes(network, nodes.toNode),
+                FindRouteTimes(network, nodes)};
+    for (const int32_t time : query.expectedTime) settled += time != kUnsettled;
+    subject.queries.push_back(std::move(query));
+  }
+  subject.settledPerQuery = static_cast<double>(settled) / kQueries;
+  subject.linksPerNode = LinksPerNode(network);
+  subject.adjacency = BuildAdjacency(network);
+  const Adjacency& adjacency = subject.adjacency;
+  subject.graph = std::make_unique<Graph>(static_cast<size_t>(size));
+  for (int u = 0; u < size; ++u) {
+    for (int32_t k = adjacency.offsets[u]; k < adjacency.offsets[u + 1]; ++k) {
+      boost::add_edge(u, adjacency.targets[k], adjacency.times[k], *subject.graph);
+    }
   }
   return subject;
 }
 
-void SetNetworkCounters(benchmark::State& state, const Subject& subject) {
-  int settled = 0;
-  for (int16_t d : subject.expected.distance) settled += d >= 0;
+void SetCounters(benchmark::State& state, const Subject& subject) {
+  const Network& network = *subject.network;
+  const double links = subject.linksPerNode * network.nodeCount;
   state.counters["nodes"] = subject.size;
-  state.counters["linksPerNode"] = LinksPerNode(*subject.network);
-  state.counters["settled"] = settled;
-  state.counters["routeLength"] = subject.expected.length;
+  state.counters["linksPerNode"] = subject.linksPerNode;
+  state.counters["settled"] = subject.settledPerQuery;
+  state.counters["indexBytesPerLink"] =
+      (static_cast<double>(network.LinkIndexBytes()) - 8.0 * network.nodeCount) / links;
+  state.counters["stationIndexBytesPerNode"] =
+      static_cast<double>(network.StationIndexBytes()) / network.nodeCount;
+}
+
+// Empty when the times agree with FindRoute's for every node, else the first difference.
+std::string Mismatch(const Query& query, const std::vector<int32_t>& time) {
+  for (size_t i = 0; i < time.size(); ++i) {
+    // Boost does not stop at the bound of 32000 s.
+    const int32_t t = time[i] < 32000 ? time[i] : kUnsettled;
+    if (t != query.expectedTime[i]) {
+      return "node " + std::to_string(i) + ": FindRoute " + std::to_string(query.expectedTime[i]) +
+             ", baseline " + std::to_string(t);
+    }
+  }
+  return {};
 }
 
 void BM_FindRoute(benchmark::State& state, NetworkShape shape, int size) {
   Subject& subject = SubjectFor(shape, size);
-  if (!subject.mismatch.empty()) {
-    state.SkipWithError(("FindRoute differs from Dijkstra at " + subject.mismatch).c_str());
-    return;
-  }
   std::vector<int16_t> route;
   int16_t length = 0;
   for (auto _ : state) {
-    FindRoute(*subject.network, subject.query.fromNode, subject.query.toNode, route, length);
-    benchmark::DoNotOptimize(route.data());
-    benchmark::DoNotOptimize(length);
+    for (const Query& query : subject.queries) {
+      FindRoute(*subject.network, query.nodes.fromNode, query.nodes.toNode, route, length);
+      benchmark::DoNotOptimize(route.data());
+      benchmark::DoNotOptimize(length);
+    }
   }
-  SetNetworkCounters(state, subject);
+  SetCounters(state, subject);
 }
 
-void BM_LiteralScan(benchmark::State& state, NetworkShape shape, int size) {
+template <class Search>
+void BM_Baseline(benchmark::State& state, NetworkShape shape, int size) {
   Subject& subject = SubjectFor(shape, size);
-  std::vector<int16_t> route;
-  int16_t length = 0;
-  for (auto _ : state) {
-    LiteralFindRoute(*subject.network, subject.query.fromNode, subject.query.toNode, route, length);
-    benchmark::DoNotOptimize(route.data());
-  }
-  route.resize(static_cast<size_t>(length));
-  const Network& network = *subject.network;
-  for (int i = 0; i < network.nodeCount; ++i) {
-    const int16_t distance = network.searchSettled[i] != 0 ? network.searchDistance[i] : -1;
-    if (distance != subject.expected.distance[i]) {
-      state.SkipWithError("FindRoute's distances differ from the literal scan's");
+  Search search;
+  BaselineResult result;
+  std::vector<int32_t> route;
+  for (const Query& query : subject.queries) {
+    search.Search(subject.adjacency, query.startNodes, result);
+    const std::string mismatch = Mismatch(query, result.time);
+    if (!mismatch.empty()) {
+      state.SkipWithError(("the baseline differs from FindRoute at " + mismatch).c_str());
       return;
     }
   }
-  if (route != subject.expected.route) {
-    state.SkipWithError("FindRoute's route differs from the literal scan's");
-  }
-  SetNetworkCounters(state, subject);
-}
-
-void BM_MatrixPass(benchmark::State& state, NetworkShape shape, int size) {
-  Subject& subject = SubjectFor(shape, size);
-  const Network& network = *subject.network;
-  const int n = network.nodeCount;
   for (auto _ : state) {
-    int links = 0;
-    for (int i = 0; i < n; ++i) {
-      const int16_t* row = network.linkTime[i];
-      for (int j = 0; j < n; ++j) links += row[j] >= 0;
+    for (const Query& query : subject.queries) {
+      search.Search(subject.adjacency, query.startNodes, result);
+      RouteFrom(result, query.destinationNodes, route);
+      benchmark::DoNotOptimize(route.data());
     }
-    benchmark::DoNotOptimize(links);
   }
-  SetNetworkCounters(state, subject);
+  SetCounters(state, subject);
 }
 
 void BM_BoostDijkstra(benchmark::State& state, NetworkShape shape, int size) {
   Subject& subject = SubjectFor(shape, size);
   const Graph& graph = *subject.graph;
-  const size_t n = static_cast<size_t>(subject.network->nodeCount);
-  std::vector<int> distance(n + 2);
-  std::vector<size_t> predecessor(n + 2);
+  const auto n = static_cast<size_t>(size);
+  std::vector<int> distance(n);
+  std::vector<size_t> predecessor(n);
   std::vector<size_t> route;
-  route.reserve(n + 2);
-  for (auto _ : state) {
+  route.reserve(n);
+  const auto search = [&](const Query& query) {
     boost::dijkstra_shortest_paths(
-        graph, n, boost::distance_map(distance.data()).predecessor_map(predecessor.data()));
-    // The route, last node first, as FindRoute's trace-back gives it.
-    route.clear();
-    for (size_t v = predecessor[n + 1]; v != n && predecessor[v] != v; v = predecessor[v]) {
-      route.push_back(v);
+        graph, query.startNodes.begin(), query.startNodes.end(), predecessor.data(),
+        distance.data(), boost::get(boost::edge_weight, graph),
+        boost::get(boost::vertex_index, graph), std::less<int>(), boost::closed_plus<int>(),
+        std::numeric_limits<int>::max(), 0, boost::default_dijkstra_visitor());
+  };
+  for (const Query& query : subject.queries) {
+    search(query);
+    const std::string mismatch =
+        Mismatch(query, std::vector<int32_t>(distance.begin(), distance.end()));
+    if (!mismatch.empty()) {
+      state.SkipWithError(("Boost's Dijkstra differs from FindRoute at " + mismatch).c_str());
+      return;
     }
+  }
+  for (auto _ : state) {
+    for (const Query& query : subject.queries) {
+      search(query);
+      // The route, last node first, from the destination station's lowest reached node.
+      route.clear();
+      for (const int32_t node : query.destinationNodes) {
+        if (distance[static_cast<size_t>(node)] >= 32000) continue;
+        for (size_t v = static_cast<size_t>(node); predecessor[v] != v; v = predecessor[v]) {
+          route.push_back(v);
+        }
+        break;
+      }
+      benchmark::DoNotOptimize(route.data());
+    }
+  }
+  SetCounters(state, subject);
+}
+
+void BM_FindRouteFixed(benchmark::State& state, NetworkShape shape, int size) {
+  Subject& subject = SubjectFor(shape, size);
+  const BenchQuery query = FarQuery(*subject.network);
+  std::vector<int16_t> route;
+  int16_t length = 0;
+  for (auto _ : state) {
+    FindRoute(*subject.network, query.fromNode, query.toNode, route, length);
     benchmark::DoNotOptimize(route.data());
   }
-  SetNetworkCounters(state, subject);
+  SetCounters(state, subject);
+}
+
+void BM_LiteralScan(benchmark::State& state, NetworkShape shape, int size) {
+  Subject& subject = SubjectFor(shape, size);
+  Network& network = *subject.network;
+  const BenchQuery query = FarQuery(network);
+  std::vector<int16_t> expected;
+  int16_t expectedLength = 0;
+  FindRoute(network, query.fromNode, query.toNode, expected, expectedLength);
+  std::vector<int16_t> route;
+  int16_t length = 0;
+  for (auto _ : state) {
+    LiteralFindRoute(network, query.fromNode, query.toNode, route, length);
+    benchmark::DoNotOptimize(route.data());
+  }
+  route.resize(static_cast<size_t>(length) + 1);
+  expected.resize(static_cast<size_t>(expectedLength) + 1);
+  if (route != expected) state.SkipWithError("FindRoute's route differs from the literal scan's");
+  SetCounters(state, subject);
+}
+
+void BM_EditThenRoute(benchmark::State& state) {
+  Subject& subject = SubjectFor(NetworkShape::Rail, kEditSize);
+  Network& network = *subject.network;
+  // Links to edit, drawn with a fixed seed; each edit adds a second or takes it back again.
+  std::mt19937 draw(7);
+  std::vector<std::pair<int, int>> links;
+  for (int k = 0; k < kQueries; ++k) {
+    const int from = static_cast<int>(draw() % static_cast<uint32_t>(network.nodeCount));
+    const IndexedLink link = network.LinksFrom(from).front();
+    links.emplace_back(from, link.target);
+  }
+  std::vector<int16_t> route;
+  int16_t length = 0;
+  int16_t step = 1;
+  for (auto _ : state) {
+    for (int k = 0; k < kQueries; ++k) {
+      const auto [from, to] = links[static_cast<size_t>(k)];
+      network.SetLinkTime(from, to, static_cast<int16_t>(network.linkTime[from][to] + step));
+      const Query& query = subject.queries[static_cast<size_t>(k)];
+      FindRoute(network, query.nodes.fromNode, query.nodes.toNode, route, length);
+      benchmark::DoNotOptimize(route.data());
+    }
+    step = static_cast<int16_t>(-step);
+  }
+  SetCounters(state, subject);
+}
+
+void Add(const std::string& name, NetworkShape shape, int size, auto function) {
+  std::string full = name + "/";
+  full.append(ShapeName(shape)).append("/").append(std::to_string(size));
+  benchmark::RegisterBenchmark(full.c_str(), function, shape, size)->Unit(benchmark::kMicrosecond);
 }
 
 void Register() {
   for (NetworkShape shape : {NetworkShape::Rail, NetworkShape::Dense}) {
-    for (int size : kBenchSizes) {
-      std::string suffix = "/";
-      suffix.append(ShapeName(shape)).append("/").append(std::to_string(size));
-      benchmark::RegisterBenchmark(("route/FindRoute" + suffix).c_str(), BM_FindRoute, shape, size)
-          ->Unit(benchmark::kMicrosecond);
-      if (size <= kLiteralLimit) {
-        benchmark::RegisterBenchmark(("route/LiteralScan" + suffix).c_str(), BM_LiteralScan, shape,
-                                     size)
-            ->Unit(benchmark::kMicrosecond);
+    const std::vector<int> sizes =
+        shape == NetworkShape::Rail
+            ? std::vector<int>(std::begin(kRailSizes), std::end(kRailSizes))
+            : std::vector<int>(std::begin(kDenseSizes), std::end(kDenseSizes));
+    for (int size : sizes) {
+      Add("route/FindRoute", shape, size, BM_FindRoute);
+      Add("route/DialBuckets", shape, size, BM_Baseline<DialDijkstra>);
+      Add("route/QuadHeap", shape, size, BM_Baseline<HeapDijkstra>);
+      Add("route/BoostDijkstra", shape, size, BM_BoostDijkstra);
+      Add("route/FindRouteFixed", shape, size, BM_FindRouteFixed);
+      if (size <= kLiteralLimit && !(shape == NetworkShape::Dense && size > 300)) {
+        Add("route/LiteralScan", shape, size, BM_LiteralScan);
       }
-      benchmark::RegisterBenchmark(("route/MatrixPass" + suffix).c_str(), BM_MatrixPass, shape,
-                                   size)
-          ->Unit(benchmark::kMicrosecond);
-      if (shape == NetworkShape::Rail || size <= kBoostDenseLimit) {
-        benchmark::RegisterBenchmark(("route/BoostDijkstra" + suffix).c_str(), BM_BoostDijkstra,
-                                     shape, size)
+      if (shape == NetworkShape::Rail && size == kEditSize) {
+        benchmark::RegisterBenchmark("route/EditThenRoute/rail/10000", BM_EditThenRoute)
             ->Unit(benchmark::kMicrosecond);
       }
     }

@@ -39,8 +39,8 @@ void SaveNetwork(const std::vector<std::string>& names, const std::vector<Link>&
   Network network;
   for (const std::string& name : names) network.AppendNode(name);
   for (const Link& link : links) {
-    network.linkTime[link.from][link.to] = link.time;
-    network.linkTime[link.to][link.from] = link.time;
+    network.SetLinkTime(link.from, link.to, link.time);
+    network.SetLinkTime(link.to, link.from, link.time);
   }
   network.AppendType("Red", 100);
   WriteNetworkFile(network, path);
@@ -128,7 +128,7 @@ TEST_F(CliTest, RouteWithoutARouteSaysNone) {
   Network network;
   network.AppendNode("Near (X)");
   network.AppendNode("Far (X)");
-  network.linkTime[1][0] = 10;
+  network.SetLinkTime(1, 0, 10);
   WriteNetworkFile(network, Path("oneway.ntw"));
   const ProgramResult result = Run({"route", Path("oneway.ntw"), "Near", "Far", "--distances"});
   EXPECT_EQ(result.exitCode, 0);
@@ -294,9 +294,9 @@ TEST_F(CliTest, DumpListsEveryCellWithATimeOrAType) {
   Network network;
   network.AppendNode("Quote \" and \\ (A)");
   network.AppendNode("Tab\there\x01 \xE9 (A)");
-  network.linkTime[0][1] = -7;  // a switched-off link
-  network.linkType[1][0] = 3;   // a type without a time
-  network.linkTime[1][1] = 0;
+  network.SetLinkTime(0, 1, -7);  // a switched-off link
+  network.SetLinkType(1, 0, 3);   // a type without a time
+  network.SetLinkTime(1, 1, 0);
   network.AppendType("A", 65535);
   WriteNetworkFile(network, Path("cells.ntw"));
   const ProgramResult result = Run({"dump", Path("cells.ntw")});

@@ -37,7 +37,7 @@ std::unique_ptr<Network> BuildNetwork(std::initializer_list<const char*> names,
                                       const std::vector<Link>& links) {
   auto network = std::make_unique<Network>();
   for (const char* name : names) network->AppendNode(name);
-  for (const Link& link : links) network->linkTime[link.from][link.to] = link.time;
+  for (const Link& link : links) network->SetLinkTime(link.from, link.to, link.time);
   network->MarkFirstOfStation();
   return network;
 }

@@ -75,7 +75,7 @@ TEST(NetworkTest, EqualNamesGiveDistinctNodesAndTypes) {
   Network network;
   network.AppendNode("Ash (Red)");
   network.AppendNode("Ash (Red)");
-  network.linkTime[0][1] = 5;
+  network.SetLinkTime(0, 1, 5);
   EXPECT_EQ(network.nodeCount, 2);
   EXPECT_EQ(network.linkTime[1][0], -1);
 
@@ -99,10 +99,10 @@ TEST(NetworkTest, NodeAppendedAfterDropHasNoLinksOfTheDroppedNode) {
   network.AppendNode("Start");
   network.AppendNode("End");
   for (int i = 0; i < 8; ++i) {
-    network.linkTime[6][i] = 0;
-    network.linkType[6][i] = 3;
-    network.linkTime[i][7] = 0;
-    network.linkType[i][7] = 4;
+    network.SetLinkTime(6, i, 0);
+    network.SetLinkType(6, i, 3);
+    network.SetLinkTime(i, 7, 0);
+    network.SetLinkType(i, 7, 4);
   }
   network.DropLastNodes(2);
   ASSERT_EQ(network.nodeCount, 6);

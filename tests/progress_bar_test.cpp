@@ -163,7 +163,7 @@ TEST(ProgressBar, DrawsOncePerIterationOfASmallSearch) {
   // Four nodes, so six during the search: five iterations, the last ones settling nothing.
   WindowFixture fixture(300, 200);
   Network network = Unlinked(4);
-  network.linkTime[0][1] = 10;
+  network.SetLinkTime(0, 1, 10);
   std::vector<int16_t> route;
   int16_t routeLength = 0;
   {

@@ -36,8 +36,8 @@ Network MakeNetwork(std::initializer_list<const char*> names, std::initializer_l
   Network network;
   for (const char* name : names) network.AppendNode(name);
   for (const Link& link : links) {
-    network.linkTime[link.from][link.to] = link.time;
-    if (link.bothWays) network.linkTime[link.to][link.from] = link.time;
+    network.SetLinkTime(link.from, link.to, link.time);
+    if (link.bothWays) network.SetLinkTime(link.to, link.from, link.time);
   }
   return network;
 }

@@ -40,8 +40,8 @@ Network MakeNetwork(std::initializer_list<const char*> names, std::initializer_l
   Network network;
   for (const char* name : names) network.AppendNode(name);
   for (const Link& link : links) {
-    network.linkTime[link.from][link.to] = link.time;
-    if (link.direction == Direction::BothWays) network.linkTime[link.to][link.from] = link.time;
+    network.SetLinkTime(link.from, link.to, link.time);
+    if (link.direction == Direction::BothWays) network.SetLinkTime(link.to, link.from, link.time);
   }
   return network;
 }
@@ -202,8 +202,8 @@ TEST(FindRoute, RouteEndsWhereTheDestinationStationIsReachedSoonest) {
     Network network;
     for (const char* name : c.names) network.AppendNode(name);
     for (const Link& link : c.links) {
-      network.linkTime[link.from][link.to] = link.time;
-      if (link.direction == Direction::BothWays) network.linkTime[link.to][link.from] = link.time;
+      network.SetLinkTime(link.from, link.to, link.time);
+      if (link.direction == Direction::BothWays) network.SetLinkTime(link.to, link.from, link.time);
     }
     const Outcome outcome = Search(network, c.fromNode, c.toNode);
     EXPECT_EQ(TravelOrder(outcome), c.route);
@@ -293,8 +293,8 @@ TEST(TraceRoute, WalksBackOverTheTimesOfTheSettledNodes) {
     const int n = network.nodeCount;
     network.AppendNode("Start");
     network.AppendNode("End");
-    for (const int i : c.startStation) network.linkTime[n][i] = 0;
-    for (const int i : c.destinationStation) network.linkTime[i][n + 1] = 0;
+    for (const int i : c.startStation) network.SetLinkTime(n, i, 0);
+    for (const int i : c.destinationStation) network.SetLinkTime(i, n + 1, 0);
     network.searchDistance = c.distances;
     network.searchSettled = c.settled;
 
@@ -356,7 +356,7 @@ TEST(FindRoute, NegativeEntriesAreNoLinks) {
 
     // Only the negative entry leads to D.
     network.AppendNode("D (a)");
-    network.linkTime[1][4] = c.negative;
+    network.SetLinkTime(1, 4, c.negative);
     EXPECT_EQ(Search(network, 0, 4).routeLength, 0);
     EXPECT_EQ(network.searchSettled[4], 0);
   }
@@ -389,7 +389,7 @@ TEST(FindRoute, StartAndDestinationInOneStation) {
     SCOPED_TRACE(c.name);
     Network network =
         MakeNetwork({"Ash (Red)", "Elm (Red)", "ASH (Blue)"}, {{0, 1, 100}, {1, 2, 50}});
-    if (c.zeroLink) network.linkTime[2][0] = 0;
+    if (c.zeroLink) network.SetLinkTime(2, 0, 0);
     EXPECT_EQ(TravelOrder(Search(network, 2, 0)), c.route);
     EXPECT_EQ(network.searchDistance[0], 0);
     EXPECT_EQ(network.searchDistance[2], 0);
@@ -542,6 +542,32 @@ TEST(FindRoute, ReportsEveryIterationAlsoWhenNothingIsLeftToSettle) {
             (std::vector<std::pair<int32_t, int32_t>>{{1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}}));
 }
 
+// A sink may ask for its next report; the iterations in between run without one and the
+// search gives what it gives with a report after every iteration.
+TEST(FindRoute, ReportsOnlyTheIterationsTheSinkAsksFor) {
+  const RandomNetworkOptions options = AwkwardNetworkOptions(40);
+  Network network = RandomNetwork(20261223, options);
+  Outcome everyStep;
+  Reports reports;
+  FindRoute(network, 0, 7, everyStep.route, everyStep.routeLength, reports);
+  ASSERT_EQ(reports.calls.size(), 41u);
+  const std::vector<int16_t> distances = network.searchDistance;
+  const std::vector<int16_t> settled = network.searchSettled;
+
+  std::vector<int32_t> asked;
+  const auto everyFifth = [&asked](int32_t done, int32_t total) {
+    EXPECT_EQ(total, 42);
+    asked.push_back(done);
+    return done + 5;
+  };
+  Outcome sparse;
+  FindRoute(network, 0, 7, sparse.route, sparse.routeLength, everyFifth);
+  EXPECT_EQ(asked, (std::vector<int32_t>{1, 6, 11, 16, 21, 26, 31, 36, 41}));
+  EXPECT_EQ(network.searchDistance, distances);
+  EXPECT_EQ(network.searchSettled, settled);
+  EXPECT_EQ(TravelOrder(sparse), TravelOrder(everyStep));
+}
+
 TEST(FindRoute, SingleNodeNetworkRunsTwoIterations) {
   Reports reports;
   Network network = MakeNetwork({"Solo (a)"}, {});
@@ -617,6 +643,7 @@ TEST(FindRoute, MatchesTheStepByStepSearchOnRandomNetworks) {
       {"near the bound", 16000, 0.1, 0.3},
       {"beyond 16 bits", 32767, 0.1, 0.4},
       {"sparse", 300, 0.3, 0.08},
+      {"dense", 300, 0.1, 0.9},  // nodes with many links, which the search sifts first
   };
   std::mt19937 draw(kSeed);
   int searches = 0, reached = 0, literalGaveUp = 0, otherLastNode = 0;
@@ -690,6 +717,65 @@ TEST(FindRoute, MatchesTheStepByStepSearchOnRandomNetworks) {
   RecordProperty("otherLastNode", otherLastNode);
   EXPECT_GT(literalGaveUp, 0) << "the networks should provoke dead ends";
   EXPECT_GT(otherLastNode, 0) << "the networks should reach destinations on several lines";
+}
+
+// Links changed between searches (added, changed, removed, set to 0) and nodes appended must
+// be seen by the next search at once.
+TEST(FindRoute, MatchesTheStepByStepSearchAfterEveryEdit) {
+  constexpr uint32_t kSeed = 20261224;
+  std::mt19937 draw(kSeed);
+  RandomNetworkOptions options = AwkwardNetworkOptions(30);
+  Network network = RandomNetwork(kSeed, options);
+  const int16_t times[] = {0, 0, 5, 60, 300, 31999, -1, -7};
+  for (int step = 0; step < 400; ++step) {
+    if (step % 25 == 0) {
+      network.AppendNode(step % 50 == 0 ? "Start (new)" : "Oak (new)");
+    }
+    const int n = network.nodeCount;
+    network.SetLinkTime(static_cast<int>(draw() % n), static_cast<int>(draw() % n),
+                        times[draw() % std::size(times)]);
+    const auto fromNode = static_cast<int16_t>(draw() % n);
+    const auto toNode = static_cast<int16_t>(draw() % n);
+    SCOPED_TRACE(testing::Message() << "seed " << kSeed << ", step " << step << ", from "
+                                    << fromNode << " to " << toNode);
+    Outcome literal;
+    LiteralFindRoute(network, fromNode, toNode, literal.route, literal.routeLength);
+    const std::vector<int16_t> distances(network.searchDistance.begin(),
+                                         network.searchDistance.begin() + n);
+    const std::vector<int16_t> settled(network.searchSettled.begin(),
+                                       network.searchSettled.begin() + n);
+    // Without a sink, with a report after every iteration, and with a report every few: the
+    // search settles its nodes in one go, one at a time, and in runs between reports.
+    Outcome fast;
+    Reports reports;
+    const auto everyThird = [](int32_t done, int32_t) { return done + 3; };
+    switch (step % 3) {
+      case 0:
+        FindRoute(network, fromNode, toNode, fast.route, fast.routeLength);
+        break;
+      case 1:
+        FindRoute(network, fromNode, toNode, fast.route, fast.routeLength, reports);
+        break;
+      default:
+        FindRoute(network, fromNode, toNode, fast.route, fast.routeLength, everyThird);
+        break;
+    }
+    ASSERT_EQ(
+        std::vector<int16_t>(network.searchSettled.begin(), network.searchSettled.begin() + n),
+        settled);
+    ASSERT_EQ(
+        std::vector<int16_t>(network.searchDistance.begin(), network.searchDistance.begin() + n),
+        distances);
+    // Where the step-by-step search ends at another destination node than the one reached
+    // soonest, only the route's soundness counts.
+    if (literal.routeLength > 0 && fast.route[0] != literal.route[0]) {
+      ExpectSoundRoute(network, fromNode, toNode, fast);
+    } else if (literal.routeLength > 0) {
+      ASSERT_EQ(fast.routeLength, literal.routeLength);
+      EXPECT_TRUE(std::equal(literal.route.begin(), literal.route.begin() + literal.routeLength + 1,
+                             fast.route.begin()));
+    }
+  }
 }
 
 }  // namespace

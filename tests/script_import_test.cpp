@@ -572,8 +572,10 @@ class LiteralImport {
         blockOfNode.push_back(typeIndex);
         if (pending >= 0) {
           const int b = network.nodeCount - 1, a = b - 1;
-          network.linkTime[a][b] = network.linkTime[b][a] = pending;
-          network.linkType[a][b] = network.linkType[b][a] = typeIndex;
+          network.SetLinkTime(a, b, pending);
+          network.SetLinkTime(b, a, pending);
+          network.SetLinkType(a, b, typeIndex);
+          network.SetLinkType(b, a, typeIndex);
         }
         pending = SectionTime(NextScriptLine(line));
         if (!line.empty() && line[0] == '*') break;
@@ -590,14 +592,14 @@ class LiteralImport {
         }
         const char codeI = CodeOfNode(network, lineCodes, blockOfNode, i);
         const char codeJ = CodeOfNode(network, lineCodes, blockOfNode, j);
-        network.linkTime[i][j] = 1;
+        network.SetLinkTime(i, j, 1);
         for (const Entry& entry : table) {
           if (entry.from == codeI && entry.to == codeJ) {
-            network.linkTime[i][j] = entry.time;
+            network.SetLinkTime(i, j, entry.time);
             break;
           }
         }
-        network.linkType[i][j] = interchange;
+        network.SetLinkType(i, j, interchange);
       }
     }
     return network;

@@ -159,8 +159,8 @@ void AddRideLinks(Network& network, const std::vector<uint64_t>& rides, const No
     const uint64_t median = rides[begin + (end - begin - 1) / 2];
     const auto a = static_cast<int>(pair >> 15);
     const auto b = static_cast<int>(pair & 0x7FFF);
-    network.linkTime[a][b] = static_cast<int16_t>(median & 0xFFFF);
-    network.linkType[a][b] = static_cast<int16_t>(nodes.route[a]);
+    network.SetLinkTime(a, b, static_cast<int16_t>(median & 0xFFFF));
+    network.SetLinkType(a, b, static_cast<int16_t>(nodes.route[a]));
     begin = end;
   }
 }
@@ -208,8 +208,8 @@ void AddChangeLinks(Network& network, const NodePlan& nodes, size_t stationCount
           if (found->second.forbidden) continue;
           time = found->second.time;
         }
-        network.linkTime[i][j] = LinkTime(time);
-        network.linkType[i][j] = changeType;
+        network.SetLinkTime(i, j, LinkTime(time));
+        network.SetLinkType(i, j, changeType);
       }
     }
   }
@@ -239,8 +239,8 @@ void AddWalkingLinks(Network& network, const NodePlan& nodes, const StationPlan&
       for (const int32_t j : nodesOf[static_cast<size_t>(key & 0xFFFFFFFF)]) {
         const int16_t old = network.linkTime[i][j];
         if (old >= 0 && old <= time) continue;
-        network.linkTime[i][j] = time;
-        network.linkType[i][j] = walkType;
+        network.SetLinkTime(i, j, time);
+        network.SetLinkType(i, j, walkType);
       }
     }
   }
@@ -313,8 +313,7 @@ GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options) {
 
   Network& network = result.network;
   const int capacity = static_cast<int>(nodeCount) + kSearchNodes;
-  network.linkTime.Reserve(capacity);
-  network.linkType.Reserve(capacity);
+  network.ReserveNodes(capacity);
   for (const std::string& label : routes.labels) network.AppendType(label, kTypeSpeed);
   const auto changeType = static_cast<int16_t>(network.typeCount);
   network.AppendType(kInterchangeTypeName, kTypeSpeed);

@@ -260,32 +260,18 @@ void WriteCells(BlockWriter& writer, const int16_t* times, const int16_t* types,
 }
 
 // The node records, into `network` whose matrices are still empty. With `sized` (the file's size
-// is known and large enough) the matrices are allocated whole at once.
+// is known and large enough) the matrices are allocated whole at once; otherwise (a pipe) rows
+// get storage only as they are read.
 void ReadNodeRecords(BlockReader& reader, int16_t n, bool sized, Network& network) {
-  if (n > 0 && sized) {
-    // Room for the search's two temporary nodes, so that a search never copies the matrices.
-    network.linkTime.Resize(n, n + 2);
-    network.linkType.Resize(n, n + 2);
-    network.nodeNames.reserve(n);
-  } else if (n > 0) {
-    // The size is unknown (a pipe): rows get storage only as they are read.
-    network.linkTime.ResizeLazily(n, n + 2);
-    network.linkType.ResizeLazily(n, n + 2);
-  }
+  network.BeginRows(n, sized ? Network::RowStorage::Whole : Network::RowStorage::AsFilled);
   for (int i = 0; i < n; ++i) {
-    network.linkTime.ProvideRows(i + 1);
-    network.linkType.ProvideRows(i + 1);
-    ReadCells(reader, i, n, network.linkTime[i], network.linkType[i]);
-    network.nodeNames.push_back(reader.String("the name of node " + std::to_string(i)));
+    // The row's links are indexed right after its cells, while they are in the cache.
+    network.FillRow(i,
+                    [&](int16_t* times, int16_t* types) { ReadCells(reader, i, n, times, types); });
+    network.AddFilledNode(reader.String("the name of node " + std::to_string(i)));
     SkipReservedWords(reader, i);
   }
-  if (n > 0) {
-    network.linkTime.ProvideRows(n + 2);
-    network.linkType.ProvideRows(n + 2);
-  }
-  network.nodeCount = n;
-  network.searchDistance.assign(n, 0);
-  network.searchSettled.assign(n, 0);
+  network.EndRows();
 }
 
 void ReadTypeRecords(BlockReader& reader, Network& network) {

@@ -183,26 +183,25 @@ void AddInterchangeLinks(Network& network, const std::vector<unsigned char>& nod
   for (int i = 0; i < n; ++i) {
     for (const int j : groups[groupOf[i]]) {
       if (j == i) continue;
-      network.linkTime[i][j] = table.ChangeTime(nodeCodes[i], nodeCodes[j]);
-      network.linkType[i][j] = interchangeType;
+      network.SetLinkTime(i, j, table.ChangeTime(nodeCodes[i], nodeCodes[j]));
+      network.SetLinkType(i, j, interchangeType);
     }
   }
 }
 
 void Build(Network& network, const LinePlan& plan, const InterchangeTable& table) {
   const int n = static_cast<int>(plan.nodeNames.size());
-  network.linkTime.Reserve(n + searchNodes);
-  network.linkType.Reserve(n + searchNodes);
+  network.ReserveNodes(n + searchNodes);
   for (const std::string& name : plan.typeNames) network.AppendType(name, scriptTypeSpeed);
   for (int b = 0; b < n; ++b) {
     network.AppendNode(plan.nodeNames[b]);
     const int16_t time = plan.linkToPrevious[b];
     if (time < 0) continue;
     const int a = b - 1;
-    network.linkTime[a][b] = time;
-    network.linkTime[b][a] = time;
-    network.linkType[a][b] = plan.linkType[b];
-    network.linkType[b][a] = plan.linkType[b];
+    network.SetLinkTime(a, b, time);
+    network.SetLinkTime(b, a, time);
+    network.SetLinkType(a, b, plan.linkType[b]);
+    network.SetLinkType(b, a, plan.linkType[b]);
   }
   const auto interchangeType = static_cast<int16_t>(network.typeCount);
   network.AppendType(interchangeTypeName, scriptTypeSpeed);

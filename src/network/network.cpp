@@ -3,6 +3,7 @@
 #include <cassert>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "network/node_names.h"
 #include "text/name_compare.h"
@@ -13,10 +14,12 @@ void Network::AppendNode(std::string_view name) {
   if (nodeCount >= std::numeric_limits<int16_t>::max()) {
     throw std::length_error("the network holds at most " + std::to_string(maxNodes) + " nodes");
   }
-  linkTime.Append(-1);
-  linkType.Append(0);
+  linkTime.matrix_.Append(-1);
+  linkType.matrix_.Append(0);
+  links_.AppendNode();
   nodeNames.resize(nodeCount);
   nodeNames.emplace_back(name);
+  stations_.Append(name);
   // A new node has no search result yet: distance 0, not settled.
   searchDistance.resize(nodeCount);
   searchDistance.push_back(0);
@@ -36,10 +39,65 @@ void Network::AppendType(std::string_view name, uint16_t speed) {
 
 void Network::DropLastNodes(int count) {
   assert(count >= 0 && count <= nodeCount && "dropping more nodes than the network has");
-  nodeCount = static_cast<int16_t>(nodeCount - count);
+  const auto remaining = static_cast<int16_t>(nodeCount - count);
+  for (int node = nodeCount - 1; node >= remaining; --node) stations_.DropLast(nodeNames[node]);
+  nodeCount = remaining;
   nodeNames.resize(nodeCount);
-  linkTime.Shrink(nodeCount);
-  linkType.Shrink(nodeCount);
+  linkTime.matrix_.Shrink(nodeCount);
+  linkType.matrix_.Shrink(nodeCount);
+  links_.DropNodes(nodeCount);
+}
+
+void Network::ReserveNodes(int capacity) {
+  linkTime.matrix_.Reserve(capacity);
+  linkType.matrix_.Reserve(capacity);
+  links_.Reserve(capacity);
+  stations_.Reserve(capacity);
+}
+
+void Network::SetLinkTime(int from, int to, int16_t time) {
+  assert(from >= 0 && from < nodeCount && to >= 0 && to < nodeCount && "link out of range");
+  linkTime.matrix_[from][to] = time;
+  links_.Set(from, to, time);
+}
+
+void Network::SetLinkType(int from, int to, int16_t type) {
+  assert(from >= 0 && from < nodeCount && to >= 0 && to < nodeCount && "link out of range");
+  linkType.matrix_[from][to] = type;
+}
+
+void Network::BeginRows(int n, RowStorage storage) {
+  assert(nodeCount == 0 && n >= 0 && "rows are filled into an empty network");
+  if (n == 0) return;
+  // Room for two temporary nodes, as a search that appends them needs.
+  if (storage == RowStorage::Whole) {
+    linkTime.matrix_.Resize(n, n + 2);
+    linkType.matrix_.Resize(n, n + 2);
+    nodeNames.reserve(static_cast<size_t>(n));
+  } else {
+    linkTime.matrix_.ResizeLazily(n, n + 2);
+    linkType.matrix_.ResizeLazily(n, n + 2);
+  }
+  links_.Reserve(n);
+  for (int i = 0; i < n; ++i) links_.AppendNode();
+}
+
+void Network::AddFilledNode(std::string name) {
+  stations_.Append(name);
+  nodeNames.push_back(std::move(name));
+}
+
+void Network::EndRows() {
+  const int n = linkTime.size();
+  assert(static_cast<int>(nodeNames.size()) == n && "a row without its node's name");
+  if (n > 0) {
+    linkTime.matrix_.ProvideRows(n + 2);
+    linkType.matrix_.ProvideRows(n + 2);
+  }
+  links_.ShrinkToFit();
+  nodeCount = static_cast<int16_t>(n);
+  searchDistance.assign(static_cast<size_t>(n), 0);
+  searchSettled.assign(static_cast<size_t>(n), 0);
 }
 
 int16_t Network::FindType(std::string_view name) const {
@@ -50,8 +108,5 @@ int16_t Network::FindType(std::string_view name) const {
 }
 
 int16_t Network::FindStationNode(std::string_view station) const {
-  for (int16_t i = 0; i < nodeCount; ++i) {
-    if (NamesEqual(SplitNodeName(nodeNames[i], NamePart::Station), station)) return i;
-  }
-  return -1;
+  return stations_.Find(station);
 }

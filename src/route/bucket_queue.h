@@ -1,35 +1,43 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-// A priority queue of nodes for keys below a limit, as the search's times are: one list per key,
-// and a bitmap of the keys whose list is not empty, so a push is O(1) and finding the next key
-// costs one pass over the bitmap in all for keys that only grow (Dijkstra's). A node may wait
-// under several keys; the caller skips the outdated ones.
+// A priority queue of nodes for keys that lie less than a span apart while they wait, as the
+// times of Dijkstra's method do (none waits longer than the longest link beyond the one taken
+// out last): a ring of one stack of nodes per key modulo the ring's size, and a bitmap of the
+// slots whose stack is not empty. A stack keeps its storage, so the few slots ahead of the
+// smallest key stay in the cache. A push is O(1); finding the next key costs one pass around the
+// bitmap in all for keys that only grow. A node may wait under several keys; the caller skips the
+// outdated ones. The storage is kept from one search to the next.
 class BucketQueue {
  public:
-  // Keys from 0 to keyLimit - 1; room for `expectedPushes` entries before the entry storage
-  // grows. A limit of 32000 keeps each block under 128 KiB, from which malloc maps blocks
-  // afresh and a search would pay a page fault for every 4 KiB of the keys it uses.
-  BucketQueue(int32_t keyLimit, int expectedPushes)
-      : keyLimit_(keyLimit),
-        heads_(std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(keyLimit))),
-        occupied_((static_cast<size_t>(keyLimit) + 63) / 64, 0) {
-    entries_.reserve(static_cast<size_t>(expectedPushes));
-  }
-
   bool empty() const { return size_ == 0; }
 
+  // Empties the queue for keys from 0 on that never lie `span` or more apart; the ring grows to
+  // the next power of two of it.
+  void Reset(int32_t span) {
+    assert(span > 0 && "a span of no keys");
+    while (!empty()) Pop();
+    cursor_ = 0;
+    const auto slots = std::bit_ceil(static_cast<uint32_t>(std::max(span, 64)));
+    if (slots > buckets_.size()) {
+      buckets_.resize(slots);
+      occupied_.assign((slots + 63) / 64, 0);
+      mask_ = slots - 1;
+    }
+  }
+
   void Push(int32_t key, int32_t node) {
-    assert(key >= cursor_ && key < keyLimit_ && "key out of order or too large");
-    uint64_t& word = occupied_[key >> 6];
-    const uint64_t bit = uint64_t{1} << (key & 63);
-    entries_.push_back({node, (word & bit) != 0 ? heads_[key] : -1});
-    heads_[key] = static_cast<int32_t>(entries_.size() - 1);
+    assert(key >= cursor_ && static_cast<uint32_t>(key - cursor_) <= mask_ &&
+           "key out of order or too far ahead");
+    const uint32_t slot = static_cast<uint32_t>(key) & mask_;
+    uint64_t& word = occupied_[slot >> 6];
+    const uint64_t bit = uint64_t{1} << (slot & 63);
+    buckets_[slot].push_back(node);
     word |= bit;
     ++size_;
   }
@@ -37,29 +45,32 @@ class BucketQueue {
   // Takes out a node with the smallest key.
   int32_t Pop() {
     assert(size_ > 0 && "pop from an empty queue");
-    int word = cursor_ >> 6;
-    uint64_t bits = occupied_[word] & (~uint64_t{0} << (cursor_ & 63));
-    while (bits == 0) bits = occupied_[++word];
-    cursor_ = word * 64 + std::countr_zero(bits);
-    const Entry entry = entries_[heads_[cursor_]];
-    heads_[cursor_] = entry.next;
-    if (entry.next < 0) occupied_[word] &= ~(uint64_t{1} << (cursor_ & 63));
+    const uint32_t from = static_cast<uint32_t>(cursor_) & mask_;
+    const uint32_t lastWord = static_cast<uint32_t>(occupied_.size() - 1);
+    uint32_t word = from >> 6;
+    uint64_t bits = occupied_[word] & (~uint64_t{0} << (from & 63));
+    // Around the ring; the first word is read whole when it comes round again.
+    while (bits == 0) {
+      word = word == lastWord ? 0 : word + 1;
+      bits = occupied_[word];
+    }
+    const uint32_t slot = word * 64 + static_cast<uint32_t>(std::countr_zero(bits));
+    cursor_ += static_cast<int32_t>((slot - from) & mask_);
+    std::vector<int32_t>& bucket = buckets_[slot];
+    const int32_t node = bucket.back();
+    bucket.pop_back();
+    if (bucket.empty()) occupied_[word] &= ~(uint64_t{1} << (slot & 63));
     --size_;
-    return entry.node;
+    return node;
   }
 
- private:
-  struct Entry {
-    int32_t node;
-    int32_t next;  // the entry pushed before it under the same key, or -1
-  };
+  // The key of the node taken out last.
+  int32_t cursor() const { return cursor_; }
 
-  int32_t keyLimit_;
-  // Per key whose bit is set: the entry pushed last under it. Left unset otherwise, so that a
-  // search does not pay for clearing all of it.
-  std::unique_ptr<int32_t[]> heads_;
-  std::vector<uint64_t> occupied_;  // bit per key: its list is not empty
-  std::vector<Entry> entries_;
+ private:
+  std::vector<std::vector<int32_t>> buckets_;  // per slot: the nodes waiting under its keys
+  std::vector<uint64_t> occupied_;             // bit per slot: its stack is not empty
+  uint32_t mask_ = 0;
   int32_t cursor_ = 0;  // no key below it is waiting
   int size_ = 0;
 };

@@ -1,24 +1,24 @@
 #include "route/route_trace.h"
 
-#include <cassert>
 #include <cstdint>
 #include <vector>
 
 #include "network/network.h"
 #include "route/route_search.h"
+#include "route/searched_network.h"
 
 namespace {
 
-bool IsPredecessor(const Network& network, int k, int c) {
-  if (network.searchSettled[k] == 0) return false;
-  const int32_t t = network.linkTime[k][c];
-  return t >= 0 && int32_t{network.searchDistance[k]} + t == int32_t{network.searchDistance[c]};
+bool IsPredecessor(const SearchedNetwork& network, int k, int c) {
+  if (!network.Settled(k)) return false;
+  const int32_t t = network.LinkTime(k, c);
+  return t >= 0 && network.Distance(k) + t == network.Distance(c);
 }
 
 // The lowest-index predecessor of c from index `from` on that was never tried, or -1.
-int NextUntriedPredecessor(const Network& network, int c, int from,
+int NextUntriedPredecessor(const SearchedNetwork& network, int c, int from,
                            const std::vector<uint8_t>& tried) {
-  for (int k = from; k < network.nodeCount; ++k) {
+  for (int k = from; k < network.nodeCount(); ++k) {
     if (tried[k] == 0 && IsPredecessor(network, k, c)) return k;
   }
   return -1;
@@ -27,22 +27,21 @@ int NextUntriedPredecessor(const Network& network, int c, int from,
 // The route's last node: of the real nodes (below the temporary start node) with a zero link to
 // the end node, that is of the destination station's nodes, the one this search settled soonest;
 // of equal times the lowest index. -1 when the search reached none of them.
-int FindLastNode(const Network& network, int startNode, int endNode) {
+int FindLastNode(const SearchedNetwork& network, int startNode, int endNode) {
   int last = -1;
-  for (int j = 0; j < startNode; ++j) {
-    if (network.linkTime[j][endNode] != 0 || network.searchSettled[j] == 0) continue;
-    if (last < 0 || network.searchDistance[j] < network.searchDistance[last]) last = j;
-  }
+  network.VisitZeroLinksInto(endNode, [&](int j) {
+    if (j >= startNode || !network.Settled(j)) return false;
+    if (last < 0 || network.Distance(j) < network.Distance(last)) last = j;
+    return false;
+  });
   return last;
 }
 
 }  // namespace
 
-void TraceRouteWithPredecessors(const Network& network, int16_t startNode, int16_t endNode,
-                                const std::vector<int16_t>& lowestPredecessor,
+void TraceRouteWithPredecessors(const SearchedNetwork& network, int16_t startNode, int16_t endNode,
                                 std::vector<int16_t>& route, int16_t& routeLength) {
-  const int m = network.nodeCount;
-  assert(static_cast<int>(lowestPredecessor.size()) >= m && "predecessor table too short");
+  const int m = network.nodeCount();
   if (static_cast<int>(route.size()) < m) route.resize(m);
   routeLength = 0;
 
@@ -55,7 +54,7 @@ void TraceRouteWithPredecessors(const Network& network, int16_t startNode, int16
   // node's next predecessor. A node tried once is never tried again, so every node's column is
   // scanned at most once in all and the walk costs O(m^2) at worst.
   std::vector<uint8_t> tried(m, 0);
-  std::vector<int> resume(m, 0);
+  std::vector<int> resume(1, 0);
   route[0] = static_cast<int16_t>(last);
   tried[last] = 1;
   int depth = 1;
@@ -68,7 +67,7 @@ void TraceRouteWithPredecessors(const Network& network, int16_t startNode, int16
     int k = -1;
     if (resume[depth - 1] == 0) {
       // The common case needs no column scan: the lowest predecessor, unless it was tried.
-      k = lowestPredecessor[c];
+      k = network.LowestPredecessor(c);
       if (k >= 0 && tried[k] != 0) k = NextUntriedPredecessor(network, c, k + 1, tried);
     } else {
       k = NextUntriedPredecessor(network, c, resume[depth - 1], tried);
@@ -80,6 +79,7 @@ void TraceRouteWithPredecessors(const Network& network, int16_t startNode, int16
     resume[depth - 1] = k + 1;
     tried[k] = 1;
     route[depth] = static_cast<int16_t>(k);
+    if (static_cast<int>(resume.size()) == depth) resume.push_back(0);
     resume[depth] = 0;
     ++depth;
   }
@@ -101,5 +101,6 @@ void TraceRoute(const Network& network, int16_t startNode, int16_t endNode,
       }
     }
   }
-  TraceRouteWithPredecessors(network, startNode, endNode, lowestPredecessor, route, routeLength);
+  TraceRouteWithPredecessors(SearchedNetwork(network, lowestPredecessor), startNode, endNode, route,
+                             routeLength);
 }

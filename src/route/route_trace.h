@@ -3,14 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-class Network;
+class SearchedNetwork;
 
-// The trace-back shared by TraceRoute and FindRoute. `lowestPredecessor[c]` is, for every node
-// c of the enlarged network, the lowest-index predecessor of c (-1 when c has none); the search
-// collects it while it settles the nodes, TraceRoute derives it from the distances.
+// The trace-back shared by TraceRoute and FindRoute. network.LowestPredecessor(c) is, for every
+// node c of the enlarged network, the lowest-index predecessor of c (-1 when c has none); the
+// search collects it while it settles the nodes, TraceRoute derives it from the distances.
 //
-// A predecessor of c is a node k that this search settled with linkTime[k][c] >= 0 and
-// searchDistance[k] + linkTime[k][c] == searchDistance[c], summed in 32 bits.
-void TraceRouteWithPredecessors(const Network& network, int16_t startNode, int16_t endNode,
-                                const std::vector<int16_t>& lowestPredecessor,
+// A predecessor of c is a node k that this search settled with a link time t >= 0 from k to c
+// and k's time + t == c's time, summed in 32 bits.
+void TraceRouteWithPredecessors(const SearchedNetwork& network, int16_t startNode, int16_t endNode,
                                 std::vector<int16_t>& route, int16_t& routeLength);

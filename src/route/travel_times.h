@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "route/link_search.h"
+
 class Network;
 
 // Quickest times from one station to every node, for analyses that run many searches. It only
@@ -25,6 +27,5 @@ class TravelTimes {
 
  private:
   std::vector<int32_t> times_;
-  std::vector<int32_t> tentative_;
-  std::vector<int64_t> heap_;  // (time << 16 | node) of the nodes waiting, a min-heap
+  LinkSearch search_;  // kept between searches, with its storage
 };

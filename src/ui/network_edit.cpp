@@ -33,10 +33,10 @@ bool LinkInRange(const Network& network) {
          partnerNode < network.nodeCount;
 }
 
-int16_t& LinkTime(Network& network) {
+int16_t LinkTime(const Network& network) {
   return network.linkTime[currentNode][partnerNode];
 }
-int16_t& LinkType(Network& network) {
+int16_t LinkType(const Network& network) {
   return network.linkType[currentNode][partnerNode];
 }
 
@@ -99,8 +99,8 @@ void ChoosePartner(Dialog& dialog) {
 void ClickLinkBox(Dialog& dialog) {
   Network& network = Current();
   if (!LinkInRange(network)) return;
-  int16_t& time = LinkTime(network);
-  time = Negate(time);
+  const int16_t time = Negate(LinkTime(network));
+  network.SetLinkTime(currentNode, partnerNode, time);
   const bool removed = time < 0;
   EnableLinkFields(dialog, !removed);
   WriteTime(dialog, removed ? Negate(time) : time);
@@ -112,8 +112,8 @@ void EditTime(Dialog& dialog) {
   if (fieldsUpdating) return;
   Network& network = Current();
   if (!LinkInRange(network)) return;
-  int16_t& time = LinkTime(network);
-  time = static_cast<int16_t>(GetDlgItemInt(dialog, kTimeField, Signedness::Unsigned));
+  const auto time = static_cast<int16_t>(GetDlgItemInt(dialog, kTimeField, Signedness::Unsigned));
+  network.SetLinkTime(currentNode, partnerNode, time);
   WriteTime(dialog, time);
 }
 
@@ -121,7 +121,8 @@ void ChooseType(Dialog& dialog) {
   if (fieldsUpdating) return;
   Network& network = Current();
   if (!LinkInRange(network)) return;
-  LinkType(network) = static_cast<int16_t>(SendDlgItemMessage(dialog, kTypeCombo, CB_GETCURSEL));
+  network.SetLinkType(currentNode, partnerNode,
+                      static_cast<int16_t>(SendDlgItemMessage(dialog, kTypeCombo, CB_GETCURSEL)));
 }
 
 void CreateNode(Dialog& dialog) {

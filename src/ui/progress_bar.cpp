@@ -38,7 +38,7 @@ ProgressBar::~ProgressBar() {
   if (dc_) ReleaseDC(&window_, std::move(dc_));
 }
 
-void ProgressBar::operator()(int32_t done, int32_t total) {
+int32_t ProgressBar::operator()(int32_t done, int32_t total) {
   assert(done >= 0 && total > 0 && "progress outside 0 to total");
   if (!dc_) {
     dc_ = GetDC(&window_);
@@ -46,10 +46,11 @@ void ProgressBar::operator()(int32_t done, int32_t total) {
     top_ = static_cast<int16_t>(client.bottom - 4);
     width_ = static_cast<int16_t>(client.right - 20);
   } else if (total == total_ && done >= drawnDone_ && done < nextPixel_) {
-    return;  // the black part would end where it ends now
+    return nextPixel_;  // the black part would end where it ends now
   }
   DrawProgress(*dc_, done, total, kLeft, top_, width_);
   total_ = total;
   drawnDone_ = done;
   nextPixel_ = NextPixel(done, total, width_);
+  return nextPixel_;
 }

@@ -24,8 +24,9 @@ class ProgressBar {
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
 
-  // Reports come in ascending `done` of one `total`; any other report is drawn.
-  void operator()(int32_t done, int32_t total);
+  // Reports come in ascending `done` of one `total`; any other report is drawn. Returns the
+  // lowest `done` whose black part ends at another pixel, the next report worth making.
+  int32_t operator()(int32_t done, int32_t total);
 
  private:
   Dialog& window_;

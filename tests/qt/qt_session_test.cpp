@@ -61,8 +61,8 @@ std::unique_ptr<Network> ExampleNetwork() {
     network->AppendType(type.name, static_cast<uint16_t>(std::stoi(type.speed)));
   }
   for (const LinkRow& link : kExampleLinks) {
-    network->linkTime[link.from][link.to] = static_cast<int16_t>(std::stoi(link.time));
-    network->linkType[link.from][link.to] = static_cast<int16_t>(link.type);
+    network->SetLinkTime(link.from, link.to, static_cast<int16_t>(std::stoi(link.time)));
+    network->SetLinkType(link.from, link.to, static_cast<int16_t>(link.type));
   }
   return network;
 }
@@ -367,7 +367,7 @@ TEST_F(QtSessionTest, NetworkBuiltInTheEditorIsSavedLoadedAndRouted) {
 // goes on where the user was typing.
 TEST_F(QtSessionTest, TimeFieldKeepsTheCursorWhereTypingGoesOn) {
   currentNetwork = ExampleNetwork();
-  currentNetwork->linkTime[0][1] = 45;
+  currentNetwork->SetLinkTime(0, 1, 45);
   // Keys: digits are typed; '*' is Ctrl+A, '<' Backspace, '^' Home.
   const struct {
     const char* keys;
@@ -384,7 +384,7 @@ TEST_F(QtSessionTest, TimeFieldKeepsTheCursorWhereTypingGoesOn) {
     ASSERT_TRUE(editor.Complete());
     for (const auto& c : cases) {
       SCOPED_TRACE(c.keys);
-      currentNetwork->linkTime[0][1] = 45;
+      currentNetwork->SetLinkTime(0, 1, 45);
       editor.ShowLink(0, 1);
       ASSERT_EQ(editor.time->text(), "45");
       ASSERT_TRUE(editor.time->isEnabled());

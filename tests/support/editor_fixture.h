@@ -35,8 +35,8 @@ inline std::unique_ptr<Network> MakeNetwork(std::initializer_list<const char*> n
 }
 
 inline void SetLink(Network& network, int from, int to, int16_t time, int16_t type = 0) {
-  network.linkTime[from][to] = time;
-  network.linkType[from][to] = type;
+  network.SetLinkTime(from, to, time);
+  network.SetLinkType(from, to, type);
 }
 
 class EditorTest : public ::testing::Test {

@@ -46,14 +46,14 @@ void LiteralFindRoute(Network& network, int16_t fromNode, int16_t toNode,
   const std::string fromStation = SplitNodeName(network.nodeNames[fromNode], NamePart::Station);
   for (int i = 0; i < m; ++i) {
     if (NamesEqual(SplitNodeName(network.nodeNames[i], NamePart::Station), fromStation)) {
-      network.linkTime[n][i] = 0;
+      network.SetLinkTime(n, i, 0);
     }
   }
   if (hasDestination) {
     const std::string toStation = SplitNodeName(network.nodeNames[toNode], NamePart::Station);
     for (int i = 0; i < m; ++i) {
       if (NamesEqual(SplitNodeName(network.nodeNames[i], NamePart::Station), toStation)) {
-        network.linkTime[i][n + 1] = 0;
+        network.SetLinkTime(i, n + 1, 0);
       }
     }
   }

@@ -19,8 +19,8 @@ Network TwoNodeNetwork() {
   Network network;
   network.AppendNode("P (L)");
   network.AppendNode("Q (L)");
-  network.linkTime[0][1] = 120;
-  network.linkTime[1][0] = 120;
+  network.SetLinkTime(0, 1, 120);
+  network.SetLinkTime(1, 0, 120);
   network.AppendType("L", 100);
   return network;
 }

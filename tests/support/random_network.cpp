@@ -125,14 +125,15 @@ bool LinkAllowed(int from, int to, const RandomNetworkOptions& options) {
 void FillCell(Network& network, int i, int j, Draw& draw, const RandomNetworkOptions& options) {
   const double share = i == j ? options.selfLinkShare : options.linkDensity;
   if (LinkAllowed(i, j, options) && draw.Chance(share)) {
-    network.linkTime[i][j] = LinkTime(draw, options);
-    network.linkType[i][j] =
-        options.typeCount > 0 ? static_cast<int16_t>(draw.Between(0, options.typeCount - 1)) : 0;
+    network.SetLinkTime(i, j, LinkTime(draw, options));
+    network.SetLinkType(
+        i, j,
+        options.typeCount > 0 ? static_cast<int16_t>(draw.Between(0, options.typeCount - 1)) : 0);
     return;
   }
-  if (draw.Chance(options.negativeShare)) network.linkTime[i][j] = SwitchedOff(draw);
+  if (draw.Chance(options.negativeShare)) network.SetLinkTime(i, j, SwitchedOff(draw));
   if (draw.Chance(options.strayTypeShare)) {
-    network.linkType[i][j] = static_cast<int16_t>(draw.Between(-5, 40));
+    network.SetLinkType(i, j, static_cast<int16_t>(draw.Between(-5, 40)));
   }
 }
 

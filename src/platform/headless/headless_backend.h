@@ -100,6 +100,8 @@ class HeadlessBackend final : public Backend {
   [[noreturn]] void Fatal(std::string_view message) override;
 
   void Record(DrawCall call) { drawCalls_.push_back(std::move(call)); }
+  // Forgets the draw calls recorded so far and keeps their storage, for runs that draw a lot.
+  void ForgetDrawCalls() { drawCalls_.clear(); }
 
  private:
   struct ExpectedDialog {

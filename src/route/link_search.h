@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "network/link_index.h"
+#include "route/bucket_queue.h"
+
+class Network;
+
+// Where a search starts and what it is looking for. Stations are known by their first node
+// (StationIndex). The temporary start node "Start" and end node "End" of the route search have
+// station names of their own, so a real station of either name counts them among its nodes.
+struct SearchEnds {
+  int16_t startStation = -1;
+  int16_t destinationStation = -1;  // -1: none, the end node is never reached
+  bool startNamedStart = false;     // the start station is named "Start"
+  bool startNamedEnd = false;
+  bool destinationNamedStart = false;
+  bool destinationNamedEnd = false;
+
+  // From fromNode's station to toNode's; a toNode outside the network names no destination.
+  static SearchEnds Between(const Network& network, int16_t fromNode, int16_t toNode);
+};
+
+// Quickest times from the nodes of a start station over the network's link index, settling one
+// node at a time in order of its time with a bucket queue: the search that the route search and
+// TravelTimes share. Besides the network's n nodes it has the route search's two temporary
+// nodes, which live only here and never in the network: n, the start node, settled first with
+// time 0 and linked with time 0 to every node of the start station; and n + 1, the end node,
+// linked with time 0 from every node of the destination station. A node whose time would be
+// 32000 s or more is never settled.
+//
+// Alongside the times it records every node's lowest-index predecessor: the lowest settled k
+// whose link reaches the node in exactly its final time. Tentative times only go down, and
+// every settled node offers each of its links once, so keeping the lowest k among the links
+// that tie the current tentative time (and starting over when it drops) leaves exactly that
+// node.
+//
+// The storage stays with the object and is clean again after Clear, so a search costs nothing
+// in proportion to the nodes it does not reach.
+class LinkSearch {
+ public:
+  static constexpr int32_t kBound = 32000;
+
+  // Starts a search over `network`, which must not change until Clear.
+  void Begin(const Network& network, const SearchEnds& ends);
+  // Settles the quickest node not yet settled, and so on up to `count` nodes; returns how many
+  // it settled, fewer when none is left below the bound.
+  int SettleUpTo(int count);
+  bool SettleNext() { return SettleUpTo(1) == 1; }
+  // Settles every node below the bound.
+  void SettleAll() { SettleUpTo(std::numeric_limits<int>::max()); }
+  // Makes the storage clean for the next search.
+  void Clear();
+  // Writes every real node's settled flag (1 or 0) to settled[] and the time of every settled
+  // one to time[], leaving the others' times as they are; then clears, in the same pass.
+  void TakeOutcome(int16_t* settled, int16_t* time);
+
+  int startNode() const { return nodeCount_; }
+  int endNode() const { return nodeCount_ + 1; }
+  const SearchEnds& ends() const { return ends_; }
+
+  bool settled(int node) const { return (state_[static_cast<size_t>(node)].flags & kSettled) != 0; }
+  // The node's time; meaningful where it is settled.
+  int16_t time(int node) const { return state_[static_cast<size_t>(node)].time; }
+  // The node's lowest-index predecessor, or -1.
+  int16_t lowestPredecessor(int node) const { return state_[static_cast<size_t>(node)].lowest; }
+  // The nodes settled, in the order of settling (the start node first).
+  const std::vector<int16_t>& settledNodes() const { return settledNodes_; }
+
+ private:
+  static constexpr uint8_t kSettled = 1;
+  static constexpr uint8_t kDestination = 2;  // a node of the destination station
+
+  // Links of a node from which on they are sifted before they are offered.
+  static constexpr size_t kSiftDegree = 16;
+
+  void Grow(int nodes);
+  std::span<const IndexedLink> Sift(std::span<const IndexedLink> links, int32_t time);
+  void MarkDestination(uint8_t mark);
+  void Offer(int u, int32_t time, int v);
+
+  const Network* network_ = nullptr;
+  LinkIndex::View links_;
+  int nodeCount_ = 0;
+  SearchEnds ends_;
+  // What a search looks at together: a node's tentative time (kBound where nothing reaches it
+  // yet), its lowest predecessor so far and its flags.
+  struct NodeState {
+    int16_t time;
+    int16_t lowest;
+    uint8_t flags;
+  };
+  static constexpr NodeState kClean{static_cast<int16_t>(kBound), -1, 0};
+  std::vector<NodeState> state_;
+  std::vector<IndexedLink> sifted_;  // the links Sift keeps
+  std::vector<int16_t> settledNodes_;
+  BucketQueue queue_;  // tentative times; a node may wait in it more than once
+};
