@@ -4,6 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev qt6-base-dev libgl-dev libxkbcommon-dev
+          libcli11-dev nlohmann-json3-dev
           fonts-dejavu-core "$@")
 
 missing=()

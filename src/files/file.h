@@ -14,6 +14,9 @@ class File {
   // Opens by the path as given (no case change); std::nullopt when the system refuses.
   // CreateWrite creates the file, or truncates it when it exists.
   static std::optional<File> Open(const std::string& path, Mode mode);
+  // A File of its own on a copy of the open descriptor `fd` (standard output, say): closing it
+  // leaves `fd` open. std::nullopt when the system refuses.
+  static std::optional<File> Duplicate(int fd);
 
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
