@@ -66,10 +66,8 @@ using AddCommand = void (*)(CLI::App& program);
 
 // The commands in the order of --help. A new command adds itself here.
 constexpr AddCommand kCommands[] = {
-    AddRouteCommand,
-    AddDumpCommand,
-    AddImportCommand,
-    AddSectionTimeCommand,
+    AddRouteCommand, AddMatrixCommand, AddReachCommand,  AddCompareCommand,
+    AddCheckCommand, AddDumpCommand,   AddImportCommand, AddSectionTimeCommand,
 };
 
 bool IsHelpFlag(const std::string& arg) {
