@@ -5,13 +5,14 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Computes rows 0 to rowCount - 1 on `threadCount` threads and hands each to `emit(row, out)` on
 // the calling thread, in row order, as soon as it and every row before it are done.
 //
 // Every thread makes its own worker with makeWorker() and fills rows with
-// compute(worker, row, out); threads share nothing they write but the slot a row travels in. At
+// compute(worker, row, out); threads share nothing they write while they compute. At
 // most a few rows per thread are computed ahead of the last one emitted, so memory does not grow
 // with rowCount, and a slow consumer holds the threads back instead of piling rows up. An
 // exception from any of the three stops all threads and is rethrown here.
@@ -29,7 +30,8 @@ void ComputeRowsInOrder(int rowCount, int threadCount, MakeWorker makeWorker, Co
     return;
   }
 
-  struct Slot {
+  // A slot of its own cache line, so that threads finishing neighbouring rows do not contend.
+  struct alignas(64) Slot {
     Row row{};
     bool ready = false;
   };
@@ -53,6 +55,9 @@ void ComputeRowsInOrder(int rowCount, int threadCount, MakeWorker makeWorker, Co
   const auto work = [&] {
     try {
       auto worker = makeWorker();
+      // Rows are built here and swapped into their slot when done: a thread writes only its
+      // own memory while it works, and gets back the storage of the row emitted from the slot.
+      Row out{};
       for (;;) {
         int row = 0;
         {
@@ -62,10 +67,11 @@ void ComputeRowsInOrder(int rowCount, int threadCount, MakeWorker makeWorker, Co
           if (stop || next >= rowCount) return;
           row = next++;
         }
+        compute(worker, row, out);
         Slot& slot = slots[static_cast<size_t>(row % window)];
-        compute(worker, row, slot.row);
         {
           const std::lock_guard lock(mutex);
+          std::swap(slot.row, out);
           slot.ready = true;
         }
         rowDone.notify_one();
