@@ -10,12 +10,13 @@ jobs=$(nproc)
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLINWERK_BENCH=ON -DBUILD_TESTING=OFF \
   -DLINWERK_GUI=OFF >/dev/null
-cmake --build build-bench -j"$jobs" --target route_bench file_bench go_bench memory_bench
+cmake --build build-bench -j"$jobs" --target route_bench file_bench go_bench memory_bench \
+  matrix_bench
 
 results=build-bench/bench-results
 rm -rf "$results"
 mkdir -p "$results"
-for program in route_bench file_bench go_bench memory_bench; do
+for program in route_bench file_bench go_bench memory_bench matrix_bench; do
   echo "== $program"
   "build-bench/bench/$program" --benchmark_out="$results/$program.json" \
     --benchmark_out_format=json "$@"
