@@ -1,8 +1,10 @@
 // compare OLD NEW [--csv|--json] [--threads N]: what a change to a network does to every journey.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include "network/network_check.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "network/network.h"
 #include "network/node_names.h"
