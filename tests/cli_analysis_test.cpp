@@ -37,16 +37,16 @@ struct Link {
   bool bothWays = true;
 };
 
-struct NetworkSpec {
+struct SmallNetwork {
   const char* file;
   std::vector<std::string> nodes;
   std::vector<Link> links;
 };
 
-Network Build(const NetworkSpec& spec) {
+Network Build(const SmallNetwork& plan) {
   Network network;
-  for (const std::string& name : spec.nodes) network.AppendNode(name);
-  for (const Link& link : spec.links) {
+  for (const std::string& name : plan.nodes) network.AppendNode(name);
+  for (const Link& link : plan.links) {
     network.linkTime[link.from][link.to] = link.time;
     if (link.bothWays) network.linkTime[link.to][link.from] = link.time;
   }
@@ -57,7 +57,7 @@ Network Build(const NetworkSpec& spec) {
 // A name of 99 characters, the most a name may hold.
 const std::string kLongName = std::string(95, 'L') + " (Z)";
 
-const NetworkSpec kNetworks[] = {
+const SmallNetwork kNetworks[] = {
     // A change of line at Elm: Ash (Red) - Elm (Red) - Elm (Blue) - Oak (Blue).
     {"line.ntw",
      {"Ash (Red)", "Elm (Red)", "Elm (Blue)", "Oak (Blue)"},
@@ -105,7 +105,7 @@ const NetworkSpec kNetworks[] = {
 class CliAnalysisTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const NetworkSpec& spec : kNetworks) WriteNetworkFile(Build(spec), dir_.File(spec.file));
+    for (const SmallNetwork& plan : kNetworks) WriteNetworkFile(Build(plan), dir_.File(plan.file));
     dir_.Write("empty.ntw", "");
   }
 
