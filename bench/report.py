@@ -262,13 +262,44 @@ class Report:
         return lines
 
 
+def matrix_table(report):
+    """The analyses: matrix against one search per source station, threads, and compare."""
+    lines = ["| network | sources | one search per source | matrix, 1 thread | / searches "
+             "| matrix, 8 threads | 1 / 8 threads | compare, 8 threads | compare / matrix |",
+             "|---|---:|---:|---:|---:|---:|---:|---:|---:|"]
+    for suffix in ("rail/1000/all", "rail/10000/sample256", "rail/10000/all"):
+        one, eight = f"matrix/Matrix/1/{suffix}", f"matrix/Matrix/8/{suffix}"
+        if one not in report.runs and eight not in report.runs:
+            continue
+        searches = f"matrix/Searches/{suffix}"
+        compare = f"compare/Compare/8/{suffix}"
+        sources = report.counter(one, "sources") or report.counter(eight, "sources")
+        lines.append(
+            f"| {suffix.rsplit('/', 1)[0]} | {'-' if sources is None else f'{sources:.0f}'} "
+            f"| {show_time(report.time(searches))} | {show_time(report.time(one))} "
+            f"| {show_ratio(report.ratio(one, searches))} | {show_time(report.time(eight))} "
+            f"| {show_ratio(report.ratio(one, eight))} | {show_time(report.time(compare))} "
+            f"| {show_ratio(report.ratio(compare, eight))} |")
+    report.goal("matrix on one thread / one search per source station (10000 rail nodes, sample)",
+                report.ratio("matrix/Matrix/1/rail/10000/sample256",
+                             "matrix/Searches/rail/10000/sample256"), 1.1)
+    report.goal("matrix speed-up on 8 threads, 10000 rail nodes, all stations",
+                report.ratio("matrix/Matrix/1/rail/10000/all", "matrix/Matrix/8/rail/10000/all"),
+                5.5, smaller_is_better=False)
+    report.goal("compare of two 10000-node networks / one matrix (8 threads, all stations)",
+                report.ratio("compare/Compare/8/rail/10000/all", "matrix/Matrix/8/rail/10000/all"),
+                2.2)
+    return lines
+
+
 def main(paths):
     runs, context = load(paths)
     report = Report(runs)
     sections = [("Route search", report.route_table()), ("Network file and script import",
                 report.file_table()), ("The whole \"Go\"", report.go_table()),
                 ("Peak memory of a loaded network", report.memory_table()),
-                ("GTFS import", report.gtfs_table())]
+                ("GTFS import", report.gtfs_table()),
+                ("Travel-time analyses", matrix_table(report))]
     load_average = ", ".join(f"{value:.2f}" for value in context.get("load_avg", []))
     print(f"Run: {context.get('date', '?')}, {context.get('num_cpus', '?')} CPUs at "
           f"{context.get('mhz_per_cpu', '?')} MHz, load average {load_average or '?'} at the start of "

@@ -11,7 +11,8 @@ jobs=$(nproc)
 
 # The preset "bench": Release, without the desktop program and the tests, in build-bench/.
 cmake --preset bench >/dev/null
-cmake --build --preset bench -j"$jobs" --target route_bench file_bench go_bench memory_bench gtfs_bench
+cmake --build --preset bench -j"$jobs" --target route_bench file_bench go_bench memory_bench gtfs_bench \
+  matrix_bench
 
 results=build-bench/bench-results
 rm -rf "$results"
@@ -20,7 +21,7 @@ arguments=("$@")
 if [ ${#arguments[@]} -eq 0 ]; then
   arguments=(--benchmark_repetitions=3 --benchmark_min_warmup_time=0.2)
 fi
-for program in route_bench file_bench go_bench memory_bench gtfs_bench; do
+for program in route_bench file_bench go_bench memory_bench gtfs_bench matrix_bench; do
   echo "== $program"
   "build-bench/bench/$program" --benchmark_out="$results/$program.json" \
     --benchmark_out_format=json "${arguments[@]}"

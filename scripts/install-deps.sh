@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev qt6-base-dev libgl-dev libxkbcommon-dev
-          libxcb1-dev fonts-dejavu-core libzip-dev "$@")
+          libxcb1-dev libcli11-dev nlohmann-json3-dev libzip-dev fonts-dejavu-core "$@")
 
 missing=()
 for package in "${packages[@]}"; do

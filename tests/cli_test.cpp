@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,13 @@ std::string Script(const std::vector<std::string>& lines) {
 const std::string kZeroChangeScript =
     Script({"R-B", "0",    "B-R", "0", "*",   "Red", "R",   "Mill", "300", "X",
             "*",   "Blue", "B",   "P", "100", "X",   "100", "D",    "*",   "*"});
+
+// JSON output is compared as JSON, keys in order: one line, the same values as `expected`.
+void ExpectJson(const std::string& out, const std::string& expected) {
+  ASSERT_TRUE(out.ends_with("\n")) << out;
+  EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
+  EXPECT_EQ(nlohmann::ordered_json::parse(out), nlohmann::ordered_json::parse(expected)) << out;
+}
 
 class CliTest : public ::testing::Test {
  protected:
@@ -284,10 +292,10 @@ TEST_F(CliTest, WritesThatThePipeOrTheSizeLimitStopAreReported) {
 TEST_F(CliTest, DumpPrintsTheNetworkAsJson) {
   const ProgramResult result = Run({"dump", Path("two.ntw")});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out,
-            "{\"nodes\": [\"P (L)\", \"Q (L)\"], \"types\": [{\"name\": \"L\", \"speed\": 100}], "
-            "\"links\": [{\"from\": 0, \"to\": 1, \"time\": 120, \"type\": 0}, "
-            "{\"from\": 1, \"to\": 0, \"time\": 120, \"type\": 0}]}\n");
+  ExpectJson(result.out,
+             "{\"nodes\": [\"P (L)\", \"Q (L)\"], \"types\": [{\"name\": \"L\", \"speed\": 100}], "
+             "\"links\": [{\"from\": 0, \"to\": 1, \"time\": 120, \"type\": 0}, "
+             "{\"from\": 1, \"to\": 0, \"time\": 120, \"type\": 0}]}\n");
 }
 
 TEST_F(CliTest, DumpListsEveryCellWithATimeOrAType) {
@@ -301,19 +309,19 @@ TEST_F(CliTest, DumpListsEveryCellWithATimeOrAType) {
   WriteNetworkFile(network, Path("cells.ntw"));
   const ProgramResult result = Run({"dump", Path("cells.ntw")});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out,
-            "{\"nodes\": [\"Quote \\\" and \\\\ (A)\", \"Tab\\there\\u0001 \xC3\xA9 (A)\"], "
-            "\"types\": [{\"name\": \"A\", \"speed\": 65535}], "
-            "\"links\": [{\"from\": 0, \"to\": 1, \"time\": -7, \"type\": 0}, "
-            "{\"from\": 1, \"to\": 0, \"time\": -1, \"type\": 3}, "
-            "{\"from\": 1, \"to\": 1, \"time\": 0, \"type\": 0}]}\n");
+  ExpectJson(result.out,
+             "{\"nodes\": [\"Quote \\\" and \\\\ (A)\", \"Tab\\there\\u0001 \xC3\xA9 (A)\"], "
+             "\"types\": [{\"name\": \"A\", \"speed\": 65535}], "
+             "\"links\": [{\"from\": 0, \"to\": 1, \"time\": -7, \"type\": 0}, "
+             "{\"from\": 1, \"to\": 0, \"time\": -1, \"type\": 3}, "
+             "{\"from\": 1, \"to\": 1, \"time\": 0, \"type\": 0}]}\n");
 }
 
 TEST_F(CliTest, DumpOfAnEmptyNetwork) {
   dir_.Write("empty.ntw", "");
   const ProgramResult result = Run({"dump", Path("empty.ntw")});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.out, "{\"nodes\": [], \"types\": [], \"links\": []}\n");
+  ExpectJson(result.out, "{\"nodes\":[],\"types\":[],\"links\":[]}\n");
 }
 
 // [SECTION] section-time
@@ -467,7 +475,7 @@ TEST_F(CliTest, ReadsStandardInputAndPipes) {
   }
   const ProgramResult typed = RunOnTerminal({"dump", "-"}, dir_);
   EXPECT_EQ(typed.exitCode, 0) << typed.err;
-  EXPECT_EQ(typed.out, "{\"nodes\": [], \"types\": [], \"links\": []}\n");
+  EXPECT_EQ(typed.out, "{\"nodes\":[],\"types\":[],\"links\":[]}\n");
   EXPECT_EQ(typed.err, "linwerk-cli: reading from standard input (end it with Ctrl-D)\n");
 }
 

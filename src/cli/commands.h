@@ -3,10 +3,25 @@
 #include <string>
 #include <vector>
 
-// The text of --help, and the short form shown after a usage error.
+namespace CLI {
+class App;
+}
+
+// The short usage shown after a usage error.
 extern const char* const kUsage;
-extern const char* const kHelp;
 
 // Runs the command that `args` (the arguments after the program name) name, writing its
 // result to stdout. Throws UsageError for wrong arguments and CliFailure for the other failures.
 void RunCli(const std::vector<std::string>& args);
+
+// Each command adds itself to the program as a subcommand: its arguments, its --help and the
+// code that runs it. The table in commands.cpp lists them.
+void AddRouteCommand(CLI::App& program);
+void AddMatrixCommand(CLI::App& program);
+void AddReachCommand(CLI::App& program);
+void AddCompareCommand(CLI::App& program);
+void AddCheckCommand(CLI::App& program);
+void AddDumpCommand(CLI::App& program);
+void AddImportCommand(CLI::App& program);
+void AddGtfsCommand(CLI::App& program);
+void AddSectionTimeCommand(CLI::App& program);

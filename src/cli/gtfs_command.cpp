@@ -1,9 +1,13 @@
 #include "cli/gtfs_command.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
+#include "cli/commands.h"
 #include "cli/network_output.h"
 #include "cli/text_output.h"
 #include "files/gtfs_values.h"
@@ -68,41 +72,55 @@ void PrintSummary(const GtfsSummary& summary, TextOutput& out) {
 
 }  // namespace
 
-GtfsCommandOptions ParseGtfsArguments(const std::vector<std::string>& args) {
-  GtfsCommandOptions options;
-  std::vector<std::string> positional;
-  for (size_t k = 0; k < args.size(); ++k) {
-    const std::string& arg = args[k];
-    if (!arg.starts_with("--")) {
-      positional.push_back(arg);
-      continue;
-    }
-    if (k + 1 == args.size()) throw UsageError(arg + " takes a value");
-    const std::string& value = args[++k];
+void AddGtfsCommand(CLI::App& program) {
+  // The options as given; they are checked and converted when the command runs, so that a bad
+  // value is a usage error that names it.
+  struct Given {
+    std::string feed;
+    std::string output;
+    std::string date;
+    std::string routeTypes;
+    std::string routes;
+    std::string agencies;
+    std::string changeTime;
+    std::string minChange;
+  };
+  auto given = std::make_shared<Given>();
+  CLI::App* command = program.add_subcommand(
+      "gtfs", "Write the network of a GTFS feed (a published timetable) to a network file");
+  command->add_option("FEED", given->feed, "A .zip file or a folder of the feed's tables")
+      ->required();
+  command->add_option("OUT", given->output, "Network file to write; - for standard output")
+      ->required();
+  command->add_option("--date", given->date, "Only the trips that run that day (YYYYMMDD)");
+  command->add_option("--route-type", given->routeTypes,
+                      "route_type numbers to take, comma-separated, or all (default: the "
+                      "rail-like ones)");
+  command->add_option("--route", given->routes, "Only these route_id values, comma-separated");
+  command->add_option("--agency", given->agencies,
+                      "Only the routes of these agency_id values, comma-separated");
+  command->add_option("--change-time", given->changeTime,
+                      "Seconds of a change that transfers.txt gives no time for (180)");
+  command->add_option("--min-change", given->minChange, "The least a change takes (60)");
+  command->footer(
+      "Prints what it made (stations, nodes, links, types, trips used) and the rows it skipped\n"
+      "and why. Nothing is written when the feed is refused; OUT is replaced only once the new\n"
+      "file is complete.");
+  command->callback([given] {
+    GtfsCommandOptions options;
+    options.feed = given->feed;
+    options.output = given->output;
     GtfsOptions& import = options.import;
-    if (arg == "--date") {
-      import.date = Date(value);
-    } else if (arg == "--route-type") {
-      import.routeTypes = RouteTypes(value);
-    } else if (arg == "--route") {
-      import.routeIds = SplitList(value, arg);
-    } else if (arg == "--agency") {
-      import.agencyIds = SplitList(value, arg);
-    } else if (arg == "--change-time") {
-      import.changeTime = Seconds(value, arg);
-    } else if (arg == "--min-change") {
-      import.minChange = Seconds(value, arg);
-    } else {
-      throw UsageError("unknown option " + arg);
-    }
-  }
-  if (positional.size() != 2) {
-    throw UsageError("gtfs takes a feed and an output file, not " +
-                     std::to_string(positional.size()) + " arguments");
-  }
-  options.feed = positional[0];
-  options.output = positional[1];
-  return options;
+    if (!given->date.empty()) import.date = Date(given->date);
+    if (!given->routeTypes.empty()) import.routeTypes = RouteTypes(given->routeTypes);
+    if (!given->routes.empty()) import.routeIds = SplitList(given->routes, "--route");
+    if (!given->agencies.empty()) import.agencyIds = SplitList(given->agencies, "--agency");
+    if (!given->changeTime.empty()) import.changeTime = Seconds(given->changeTime, "--change-time");
+    if (!given->minChange.empty()) import.minChange = Seconds(given->minChange, "--min-change");
+    TextOutput out(stdout);
+    RunGtfsCommand(options, out);
+    out.Finish();
+  });
 }
 
 ExitStatus RunGtfsCommand(const GtfsCommandOptions& options, TextOutput& out) {

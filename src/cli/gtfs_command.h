@@ -15,10 +15,6 @@ struct GtfsCommandOptions {
   GtfsOptions import;
 };
 
-// The arguments after "gtfs": FEED OUT [--date YYYYMMDD] [--route-type LIST|all]
-// [--route ID,...] [--agency ID,...] [--change-time S] [--min-change S]. Throws UsageError.
-GtfsCommandOptions ParseGtfsArguments(const std::vector<std::string>& args);
-
 // Imports the feed, writes the network file safely and prints the summary. Returns
 // ExitStatus::Ok; a feed that cannot be read or is refused, or a file that cannot be written,
 // throws CliFailure with ExitStatus::BadFile, and nothing is written then.

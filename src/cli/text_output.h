@@ -23,3 +23,11 @@ class TextOutput {
   std::FILE* stream_;
   std::string buffer_;
 };
+
+// Runs write(out) with a TextOutput on standard output, then finishes it.
+template <typename Write>
+void WriteToStdout(Write write) {
+  TextOutput out(stdout);
+  write(out);
+  out.Finish();
+}

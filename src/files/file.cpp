@@ -44,6 +44,12 @@ std::optional<File> File::StandardInput() {
   return File(fd);
 }
 
+std::optional<File> File::Duplicate(int fd) {
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return std::nullopt;
+  return File(copy);
+}
+
 File::File(File&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), readError_(std::exchange(other.readError_, 0)) {}
 

@@ -19,6 +19,9 @@ class File {
   static std::optional<File> Open(const std::string& path, Mode mode);
   // The process's standard input, as a File of its own (closing it leaves standard input open).
   static std::optional<File> StandardInput();
+  // A File of its own on a copy of the open descriptor `fd` (standard output, say): closing it
+  // leaves `fd` open. std::nullopt when the system refuses.
+  static std::optional<File> Duplicate(int fd);
 
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;

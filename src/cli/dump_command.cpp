@@ -1,0 +1,50 @@
+// dump NETWORK: the network as one JSON object.
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/json_output.h"
+#include "cli/network_input.h"
+#include "cli/text_output.h"
+#include "network/network.h"
+
+namespace {
+
+Json NetworkJson(const Network& network) {
+  Json nodes = Json::array();
+  for (int i = 0; i < network.nodeCount; ++i) nodes.push_back(NameJson(network.nodeNames[i]));
+  Json types = Json::array();
+  for (int k = 0; k < network.typeCount; ++k) {
+    types.push_back({{"name", NameJson(network.typeNames[k])}, {"speed", network.typeSpeed[k]}});
+  }
+  // Every cell that holds a link or a type, row by row.
+  Json links = Json::array();
+  for (int i = 0; i < network.nodeCount; ++i) {
+    for (int j = 0; j < network.nodeCount; ++j) {
+      const int16_t time = network.linkTime[i][j];
+      const int16_t type = network.linkType[i][j];
+      if (time == -1 && type == 0) continue;
+      links.push_back({{"from", i}, {"to", j}, {"time", time}, {"type", type}});
+    }
+  }
+  return {{"nodes", std::move(nodes)}, {"types", std::move(types)}, {"links", std::move(links)}};
+}
+
+}  // namespace
+
+void AddDumpCommand(CLI::App& program) {
+  auto path = std::make_shared<std::string>();
+  CLI::App* command =
+      program.add_subcommand("dump", "Print the network as one JSON object of nodes, types, links");
+  command->add_option("NETWORK", *path, "Network file or script")->required();
+  command->footer(
+      "Prints {\"nodes\": [NAME, ...], \"types\": [{\"name\", \"speed\"}, ...], \"links\":\n"
+      "[{\"from\", \"to\", \"time\", \"type\"}, ...]} on one line; links lists, row by row, every\n"
+      "cell whose time is not -1 or whose type is not 0.");
+  command->callback([path] {
+    const Network network = LoadNetworkOrFail(*path);
+    WriteToStdout([&](TextOutput& out) { WriteJson(out, NetworkJson(network)); });
+  });
+}

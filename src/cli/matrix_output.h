@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "cli/cli_options.h"
+
+class Network;
+class ProgressBar;
+class TextOutput;
+struct StationList;
+
+// What `matrix` computes: the quickest times from every source station to every destination
+// station (indexes into the StationList, in list order), in one format, on some threads.
+struct MatrixRequest {
+  std::vector<int> sources;
+  std::vector<int> destinations;
+  OutputFormat format = OutputFormat::Text;
+  int threads = 1;
+};
+
+// Writes the matrix row by row as the rows are done: one search per source station, the sources
+// shared out over the threads, each row formatted on the thread that searched it. `progress`
+// (may be null) hears of every row written.
+void WriteMatrix(const Network& network, const StationList& stations, const MatrixRequest& request,
+                 TextOutput& out, ProgressBar* progress);

@@ -1,0 +1,122 @@
+#include "cli/network_comparison.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "cli/progress_bar.h"
+#include "network/network.h"
+#include "network/stations.h"
+#include "route/ordered_rows.h"
+#include "route/station_times.h"
+
+namespace {
+
+// A station present in both networks: its index in each StationList.
+struct SharedStation {
+  int before = 0;
+  int after = 0;
+};
+
+std::vector<SharedStation> SharedStations(const StationList& before, const StationList& after) {
+  std::unordered_map<std::string, int> afterByName;
+  for (int k = 0; k < after.size(); ++k) {
+    afterByName.emplace(FoldName(after.names[static_cast<size_t>(k)]), k);
+  }
+  std::vector<SharedStation> shared;
+  for (int k = 0; k < before.size(); ++k) {
+    const auto found = afterByName.find(FoldName(before.names[static_cast<size_t>(k)]));
+    if (found != afterByName.end()) shared.push_back({k, found->second});
+  }
+  return shared;
+}
+
+struct Searches {
+  StationTimes before;
+  StationTimes after;
+};
+
+struct RowChanges {
+  std::vector<TimeChange> changes;
+  ComparisonSummary summary;
+};
+
+void CompareRow(const Searches& searches, const std::vector<SharedStation>& shared, int row,
+                RowChanges& out) {
+  out.changes.clear();
+  out.summary = {};
+  const int from = shared[static_cast<size_t>(row)].before;
+  for (size_t k = 0; k < shared.size(); ++k) {
+    if (static_cast<int>(k) == row) continue;
+    const int32_t oldTime = searches.before.time(shared[k].before);
+    const int32_t newTime = searches.after.time(shared[k].after);
+    ComparisonSummary& summary = out.summary;
+    ++summary.compared;
+    if (oldTime >= 0 && newTime >= 0) {
+      ++summary.bothReached;
+      summary.changeSum += newTime - oldTime;
+    }
+    if (oldTime == newTime) continue;
+    const TimeChange change{from, shared[k].before, oldTime, newTime};
+    if (change.lost()) {
+      ++summary.lost;
+    } else if (change.gained()) {
+      ++summary.gained;
+    } else if (newTime > oldTime) {
+      ++summary.slower;
+    } else {
+      ++summary.faster;
+    }
+    out.changes.push_back(change);
+  }
+}
+
+void Add(ComparisonSummary& total, const ComparisonSummary& part) {
+  total.compared += part.compared;
+  total.slower += part.slower;
+  total.faster += part.faster;
+  total.lost += part.lost;
+  total.gained += part.gained;
+  total.bothReached += part.bothReached;
+  total.changeSum += part.changeSum;
+}
+
+// Lost, then gained, then the rest by the size of the change.
+auto SortKey(const TimeChange& change) {
+  const int kind = change.lost() ? 0 : change.gained() ? 1 : 2;
+  const int32_t size = kind == 2 ? std::abs(change.newTime - change.oldTime) : 0;
+  return std::tuple(kind, -size, change.from, change.to);
+}
+
+}  // namespace
+
+std::optional<double> ComparisonSummary::meanChange() const {
+  if (bothReached == 0) return std::nullopt;
+  return static_cast<double>(changeSum) / static_cast<double>(bothReached);
+}
+
+Comparison CompareNetworks(const Network& before, const Network& after, int threads,
+                           ProgressBar* progress) {
+  Comparison result;
+  result.stations = ListStations(before);
+  const StationList afterStations = ListStations(after);
+  const std::vector<SharedStation> shared = SharedStations(result.stations, afterStations);
+  ComputeRowsInOrder<RowChanges>(
+      static_cast<int>(shared.size()), threads, [] { return Searches(); },
+      [&](Searches& searches, int row, RowChanges& out) {
+        searches.before.Search(before, result.stations, shared[static_cast<size_t>(row)].before);
+        searches.after.Search(after, afterStations, shared[static_cast<size_t>(row)].after);
+        CompareRow(searches, shared, row, out);
+      },
+      [&](int row, const RowChanges& rowChanges) {
+        result.changes.insert(result.changes.end(), rowChanges.changes.begin(),
+                              rowChanges.changes.end());
+        Add(result.summary, rowChanges.summary);
+        if (progress != nullptr) progress->Update(row + 1, static_cast<int>(shared.size()));
+      });
+  std::sort(result.changes.begin(), result.changes.end(),
+            [](const TimeChange& a, const TimeChange& b) { return SortKey(a) < SortKey(b); });
+  return result;
+}

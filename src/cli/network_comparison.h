@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "network/station_list.h"
+
+class Network;
+class ProgressBar;
+
+// A pair of stations whose quickest time differs; stations are indexes into the old network's
+// StationList, times kUnreached (negative) where there is no route.
+struct TimeChange {
+  int from = 0;
+  int to = 0;
+  int32_t oldTime = 0;
+  int32_t newTime = 0;
+
+  bool lost() const { return oldTime >= 0 && newTime < 0; }
+  bool gained() const { return oldTime < 0 && newTime >= 0; }
+};
+
+struct ComparisonSummary {
+  int64_t compared = 0;  // ordered pairs of two different stations present in both networks
+  int64_t slower = 0;
+  int64_t faster = 0;
+  int64_t lost = 0;    // a route before, none after
+  int64_t gained = 0;  // none before, a route after
+  int64_t bothReached = 0;
+  int64_t changeSum = 0;  // of new - old over the pairs with a route in both
+
+  // The mean change over the pairs with a route in both networks (unchanged ones count as 0),
+  // or nothing when there is no such pair.
+  std::optional<double> meanChange() const;
+};
+
+struct Comparison {
+  StationList stations;  // of the old network
+  // Lost pairs first, then gained ones, then by the size of the change, largest first; equal
+  // ones in list order of their start, then of their destination station.
+  std::vector<TimeChange> changes;
+  ComparisonSummary summary;
+};
+
+// Compares the quickest times between every two stations present in both networks (station
+// names matched as everywhere, without regard to case): per station one search in each network,
+// the stations shared out over `threads` threads. `progress` (may be null) hears of every start
+// station done.
+Comparison CompareNetworks(const Network& before, const Network& after, int threads,
+                           ProgressBar* progress);

@@ -1,0 +1,107 @@
+// reach NETWORK FROM SECONDS [--csv|--json]: the stations within a time of one station.
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/commands.h"
+#include "cli/json_output.h"
+#include "cli/network_input.h"
+#include "cli/table_text.h"
+#include "cli/text_output.h"
+#include "network/network.h"
+#include "network/station_list.h"
+#include "route/station_times.h"
+#include "text/cp1252.h"
+
+namespace {
+
+struct ReachOptions {
+  std::string network;
+  std::string from;
+  int seconds = 0;
+  OutputFormat format = OutputFormat::Text;
+};
+
+struct Reached {
+  int station = 0;
+  int32_t time = 0;
+};
+
+// The stations reached within `seconds`: quickest first, the start station before the others
+// at the same time, then in list order.
+std::vector<Reached> ReachedWithin(const StationTimes& times, int fromStation, int seconds) {
+  std::vector<Reached> reached;
+  for (int station = 0; station < static_cast<int>(times.times().size()); ++station) {
+    const int32_t time = times.time(station);
+    if (time != StationTimes::kUnreached && time <= seconds) reached.push_back({station, time});
+  }
+  std::sort(reached.begin(), reached.end(), [fromStation](const Reached& a, const Reached& b) {
+    return std::tuple(a.time, a.station != fromStation, a.station) <
+           std::tuple(b.time, b.station != fromStation, b.station);
+  });
+  return reached;
+}
+
+void Write(const StationList& stations, const std::vector<Reached>& reached, OutputFormat format,
+           TextOutput& out) {
+  if (format == OutputFormat::Json) {
+    Json list = Json::array();
+    for (const Reached& r : reached) {
+      list.push_back({{"station", NameJson(stations.names[static_cast<size_t>(r.station)])},
+                      {"time", r.time}});
+    }
+    WriteJson(out, list);
+    return;
+  }
+  std::string text = format == OutputFormat::Csv ? "station,time\n" : "";
+  for (const Reached& r : reached) {
+    const std::string name = Cp1252ToUtf8(stations.names[static_cast<size_t>(r.station)]);
+    if (format == OutputFormat::Csv) {
+      AppendCsvField(text, name);
+      text += ',';
+      AppendNumber(text, r.time);
+    } else {
+      std::string time;
+      AppendNumber(time, r.time);
+      AppendPadded(text, time, 5, Align::Right);
+      text += "  ";
+      text += name;
+    }
+    text += '\n';
+  }
+  out << text;
+}
+
+void RunReach(const ReachOptions& options) {
+  const Network network = LoadNetworkOrFail(options.network);
+  const StationList stations = ListStations(network);
+  const int fromStation = StationOf(stations, StationNode(network, options.from));
+  StationTimes times;
+  times.Search(network, stations, fromStation);
+  const std::vector<Reached> reached = ReachedWithin(times, fromStation, options.seconds);
+  WriteToStdout([&](TextOutput& out) { Write(stations, reached, options.format, out); });
+}
+
+}  // namespace
+
+void AddReachCommand(CLI::App& program) {
+  auto options = std::make_shared<ReachOptions>();
+  CLI::App* command = program.add_subcommand(
+      "reach", "Print every station reachable from FROM within SECONDS, quickest first");
+  command->add_option("NETWORK", options->network, "Network file or script")->required();
+  command->add_option("FROM", options->from, "Start station")->required();
+  command->add_option("SECONDS", options->seconds, "Longest travel time in seconds")
+      ->required()
+      ->check(CLI::NonNegativeNumber);
+  AddFormatOptions(*command, options->format);
+  command->footer(
+      "FROM comes first, at 0; stations of equal time follow in the order of the route\n"
+      "planner's lists. Table: \"TIME  STATION\" lines. CSV: \"station,time\" rows under that\n"
+      "header. JSON: [{\"station\": NAME, \"time\": SECONDS}, ...].");
+  command->callback([options] { RunReach(*options); });
+}

@@ -1,0 +1,46 @@
+#include "network/station_list.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+
+#include "text/name_compare.h"
+#include "network/network.h"
+#include "network/node_names.h"
+#include "network/stations.h"
+
+StationList ListStations(const Network& network) {
+  const int n = network.nodeCount;
+  // Stations in order of their first node, found through their folded names.
+  std::vector<int16_t> firstNodes;
+  std::vector<int32_t> firstOrder(static_cast<size_t>(n));
+  std::unordered_map<std::string, int32_t> byName;
+  for (int i = 0; i < n; ++i) {
+    const auto [entry, added] = byName.try_emplace(FoldName(NodeStation(network.nodeNames[i])),
+                                                   static_cast<int32_t>(firstNodes.size()));
+    if (added) firstNodes.push_back(static_cast<int16_t>(i));
+    firstOrder[static_cast<size_t>(i)] = entry->second;
+  }
+
+  std::vector<int32_t> order(firstNodes.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+    return CompareNames(NodeStation(network.nodeNames[firstNodes[a]]),
+                        NodeStation(network.nodeNames[firstNodes[b]])) < 0;
+  });
+
+  StationList stations;
+  std::vector<int32_t> position(firstNodes.size());
+  for (size_t k = 0; k < order.size(); ++k) {
+    const int16_t node = firstNodes[order[k]];
+    stations.names.emplace_back(NodeStation(network.nodeNames[node]));
+    stations.firstNode.push_back(node);
+    position[order[k]] = static_cast<int32_t>(k);
+  }
+  stations.stationOfNode.resize(static_cast<size_t>(n));
+  for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+    stations.stationOfNode[i] = position[firstOrder[i]];
+  }
+  return stations;
+}
