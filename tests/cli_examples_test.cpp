@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "files/file.h"
+#include "files/network_file.h"
 #include "files/script_import.h"
 #include "network/network.h"
 #include "network/node_names.h"
@@ -112,9 +113,7 @@ TEST(CliExamplesTest, MatrixIsTheSameOnAnyNumberOfThreads) {
   }
 }
 
-// Depends on the route ending where the destination station is reached soonest: the old
-// trace-back ends at the station's lowest-index reached node, whose time may be later than the
-// matrix cell. Enable once that rule is in.
+// The route ends where the destination station is reached soonest, so its time is the cell.
 TEST(CliExamplesTest, RouteTimeIsTheMatrixCellForEveryPair) {
   // small.scr through `route --json`, every pair.
   const std::string small = SourcePath("examples/small.scr");
@@ -171,6 +170,46 @@ TEST(CliExamplesTest, ReachIsTheMatrixRowWithinTheTime) {
     }
     EXPECT_EQ(RunJson({"reach", metro, "--json", "--", from, std::to_string(seconds)}), list);
   }
+}
+
+// [SECTION] A network imported from a real timetable
+
+// The Long Island Rail Road's published timetable, imported with gtfs: the matrix holds the
+// quickest times of the route search, the network compared with itself changes nothing, and
+// check reads it.
+TEST(CliExamplesTest, AnalysesOfARealTimetable) {
+  TempDir dir;
+  const std::string ntw = dir.File("lirr.ntw");
+  const ProgramResult imported =
+      RunProgram(CliPath(), {"gtfs", SourcePath("tests/data/gtfs/mta-lirr.zip"), ntw});
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+  auto file = File::Open(ntw, File::Mode::Read);
+  ASSERT_TRUE(file.has_value());
+  Network network = ReadNetwork(*file);
+  const auto stations = NodesByStation(network);
+
+  const Json matrix = RunJson({"matrix", ntw, "--json"});
+  ASSERT_EQ(matrix["from"].size(), stations.size());
+  int reached = 0;
+  for (size_t row = 0; row < matrix["from"].size(); ++row) {
+    const std::string from = matrix["from"][row];
+    const int16_t fromNode = network.FindStationNode(Utf8ToCp1252(from));
+    std::vector<int16_t> route;
+    int16_t routeLength = 0;
+    FindRoute(network, fromNode, fromNode, route, routeLength);
+    for (size_t column = 0; column < matrix["to"].size(); ++column) {
+      const std::string to = matrix["to"][column];
+      const int32_t cell = Cell(matrix["times"][row][column]);
+      ASSERT_EQ(cell, StationTime(network, stations.at(to))) << from << " -> " << to;
+      reached += cell != kNone ? 1 : 0;
+    }
+  }
+  EXPECT_GT(reached, static_cast<int>(stations.size() * stations.size() / 2));
+
+  const Json compared = RunJson({"compare", ntw, ntw, "--json"});
+  EXPECT_EQ(compared["changes"], Json::array());
+  const Json check = RunJson({"check", ntw, "--json"});
+  EXPECT_TRUE(check.is_object());
 }
 
 // [SECTION] compare against an all-pairs reference
