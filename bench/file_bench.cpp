@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The network file and the script import against reading and writing the same bytes in one
 // block with the same File class. Files live in /tmp and stay in the page cache, so these
 // measure the program's own work, not the disk's.

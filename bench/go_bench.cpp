@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole "Go" at 1000 and 10000 rail nodes in the headless backend, over 100 random station
 // pairs (fixed seed) per iteration: ShowRoute into the route planner window's route list, with
 // the window's progress bar as the search's progress sink, drawn into the window's device

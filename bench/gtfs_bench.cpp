@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GTFS import as a whole program against unpacking the same feed. Each iteration runs
 // `unzip -p FEED` (output to /dev/null) and then `linwerk-cli gtfs FEED OUT` in fresh processes,
 // so that both see the same load of the machine; the time of an iteration is the import's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The travel-time analyses of linwerk-cli against their baselines, on rail-like networks:
 //   matrix/Searches       one TravelTimes search from each source station, nothing else: the
 //                         least any matrix must do

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peak memory of a loaded network against the bytes of its two link matrices, and the proof
 // that the largest networks load, route and save. Each size runs linwerk_memory_probe in a
 // fresh process (a process's peak resident size only ever grows, so one process per size);

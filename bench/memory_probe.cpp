@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads a network file, runs one route search on it and saves it again, in a process of its own
 // so that the peak resident size is this network's alone. Prints "key value" lines:
 //   nodes               node count of the loaded network

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns the JSON of one benchmark run into Markdown tables of times and ratios, and checks the
 performance goals. Usage: report.py RESULT.json...
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The route search against three baselines, over queries as users make them: every iteration
 // runs the same 100 random station pairs (fixed seed), so a time is that of 100 routes.
 //   route/FindRoute/<shape>/<n>      FindRoute with its trace-back, no main window

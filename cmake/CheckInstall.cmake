@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The install check, run by CTest as
 # `cmake -D BUILD_DIR=... -D SCRATCH=... -D GUI=0|1 -D APP_ID=... -D DOCDIR=... -P`:
 # installs the build into a scratch prefix and checks what a user finds there: the programs,

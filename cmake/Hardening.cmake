@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The hardening Debian asks of the programs it ships: checked string and memory functions
 # where the compiler optimises (_FORTIFY_SOURCE needs it, and warns without), a guard on every
 # stack frame that holds an array, and relocations that are resolved at start and then made

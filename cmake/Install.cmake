@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation and the Debian packages.
 #
 #   cmake --install BUILD [--prefix DIR]     puts everything under DIR (the configured prefix,

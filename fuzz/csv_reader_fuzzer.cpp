@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the CSV reader. The first byte picks the size of the blocks the table arrives in; the
 // rest is the table. Read in those blocks and read whole, a table must give the same records,
 // or the same refusal, which names a line the table has.

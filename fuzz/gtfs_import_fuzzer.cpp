@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the whole GTFS import from a zip. An input that begins with "PK" is taken as the zip
 // itself; any other is split at the byte 0x1E into the tables stops.txt, routes.txt, trips.txt,
 // stop_times.txt, transfers.txt, calendar.txt, calendar_dates.txt and agency.txt (a missing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the network file reader. Every input is read from a regular file and, when it fits,
 // from a pipe; both readings must agree with the plain reference reader: the same verdict, the
 // refusal at the same byte, the same network. An accepted network must save to the canonical

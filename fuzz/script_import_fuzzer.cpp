@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the script import. A refused script must name its line and leave the network empty; a
 // script with LF line ends only must be told that lines end in CR LF; an imported network must
 // be consistent, end with the interchange type and hold only names that the network file can

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the licence's SPDX line at the top of every tracked source that lacks it, in the comment
 # form of its language; running it again changes nothing.
 #   scripts/add-spdx.sh [--check] [tree, default: this repository]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the benchmarks (Release) and runs them all, then prints the
 # table of times and ratios (medians of the repetitions). Extra arguments go to every benchmark
 # program instead of the default three repetitions after a warm-up, for example

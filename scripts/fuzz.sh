@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) and runs
 # each of them for SECONDS, side by side, on a corpus seeded from fuzz/seeds and examples/.
 # Usage: scripts/fuzz.sh SECONDS

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages linwerk and linwerk-cli with cpack and checks them:
 #   - lintian: no errors and no warnings on either package (where lintian is installed);
 #   - linwerk-cli depends on no Qt library; apt can resolve both packages' dependencies;

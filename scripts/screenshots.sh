@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the pictures of the user guide afresh from the program's real windows (offscreen) and
 # makes the desktop icon from the program's icon:
 #   docs/screenshots/*.png                   the windows of a newcomer's first session

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything with warnings as errors and runs every test; then
 # builds and runs the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer.
 # The builds are those of the presets "default" (build-test/) and "asan" (build-asan/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# Every source carries the licence's SPDX line.
+scripts/add-spdx.sh --check
 jobs=${JOBS:-$(nproc)}
 
 for preset in default asan; do

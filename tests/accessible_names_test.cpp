@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader calls each control of the program's dialogs, headless.
 
 #include <gtest/gtest.h>

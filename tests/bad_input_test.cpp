@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program does with damaged and unusual files, as the user meets them: the network
 // editor's "Load network" on each input. A refused file shows one message naming the file, the
 // place and the problem, and the current network stays the same object with the same content;

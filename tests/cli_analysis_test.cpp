@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // linwerk-cli's analyses (route --json, matrix, reach, compare, check) and its argument
 // conventions, run as a program on small networks written into a temporary folder.
 // Section index:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // linwerk-cli's matrix, reach and compare on the example networks, against the route search run
 // in this process and against an all-pairs reference (Floyd-Warshall over the link matrix).
 

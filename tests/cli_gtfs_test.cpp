@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // linwerk-cli gtfs run as a program on small feeds written into a temporary folder.
 
 #include <gtest/gtest.h>

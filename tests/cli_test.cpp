@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // linwerk-cli run as a program on small networks and scripts written into a temporary folder.
 
 #include <fcntl.h>

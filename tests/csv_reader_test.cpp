@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV reader on its own: records and fields of tricky tables, read whole and read a few
 // bytes at a time (so that every record and field is cut at every place by a block end), and
 // the refusals with their lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The network files shipped in examples/ are the networks their scripts give: a script that
 // changes without its network file being made again would hand the user two different
 // networks under one name.

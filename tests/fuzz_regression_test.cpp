@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inputs the fuzzers found faults with, kept in tests/fuzz_regressions: network files
 // (*.ntw) and scripts (*.scr). Every one of them must be read without a fault (in the sanitizer
 // build: without an invalid access), and each gives the result its fault was about.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GTFS import on small hand-made feeds, one group of cases per rule: reading, routes, trips,
 // stations, nodes, ride links, change links, walking links and the node limit.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GTFS import on the two real feeds of tests/data/gtfs: counts, station names of both kinds
 // (complexes merged into one station, stations of one name told apart by their routes) and the
 // quickest times of a few journeys. The ride times were checked against the medians that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard in the program's four dialogs, headless: where the focus starts, where Tab takes
 // it, what Enter presses from each kind of control, and where the focus is after a nested
 // dialog has closed.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The include rule of the layers, run by CTest as
 #   cmake -D COMPILER=... -D TARGETS=a|b -D DIRS_a=x|y ... -D SOURCE=... -D SCRATCH=...
 #         -P layer_includes_check.cmake

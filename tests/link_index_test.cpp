@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link index and the station index that the network keeps beside its matrices and names.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Networks too large for the memory there is: refused with what they would need, before or
 // while they are read, and never by ending the process.
 

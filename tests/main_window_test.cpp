@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The route planner window driven by a headless user: station lists, "Go", the time display,
 // the "&Edit network" command and what the window ignores.
 

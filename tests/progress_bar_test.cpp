@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress bar of the route planner window: its drawing, and when a search draws it.
 // Sections: fixtures; DrawProgress; the bar during a search.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The round-trip property of the network file on inputs near valid files: for every byte string
 // ReadNetwork accepts, saving the network and loading the saved bytes gives the same
 // network, and saving that again gives the same bytes. The inputs are saved random networks,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listing the route in the route planner's list box.
 
 #include <gtest/gtest.h>

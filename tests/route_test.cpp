@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The route search, its trace-back and its progress reports.
 // Sections: fixtures; worked examples and faults; edge cases; progress; the comparison
 // with the step-by-step search on random networks.

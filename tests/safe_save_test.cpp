@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The safe save on targets that are not plain files of the saver's own: files of another owner
 // or with special permission bits, links that lead nowhere or round in a loop, and folders in
 // which earlier saves were killed. The save's other guarantees are tested with the commands

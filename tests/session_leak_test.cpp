@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole session from the program's entry routine to its end, through every dialog and
 // every command a user reaches: types, nodes and links edited, routes found and not found,
 // scripts imported, files saved, refused and loaded, a new network, and the window closed.

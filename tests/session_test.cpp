@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole sessions as a user plays them: the route planner window opens the network editor, the
 // network is built node by node and link by link, routed, saved, loaded back and replaced by an
 // imported script.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and shutdown with a headless user, the out-of-memory handler and the icon.
 
 #include <gtest/gtest.h>

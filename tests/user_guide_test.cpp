@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user guide and the read-me say holds: the guide's commented example script is a
 // working script (with its line ends made CR LF, as the guide tells its readers to save scripts,
 // it gives the network of examples/small.scr); the paths the guide names exist; the read-me's

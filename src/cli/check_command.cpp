@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // check NETWORK [--json]: what a user should know about a network.
 
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's arguments: the table of commands, --help, --version and usage errors.
 
 #include "cli/commands.h"

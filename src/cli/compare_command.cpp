@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // compare OLD NEW [--csv|--json] [--threads N]: what a change to a network does to every journey.
 
 #include <CLI/CLI.hpp>

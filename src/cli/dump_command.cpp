@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dump NETWORK: the network as one JSON object.
 
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // import SCRIPT OUT: a script converted to a network file.
 
 #include <CLI/CLI.hpp>

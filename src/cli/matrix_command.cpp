@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // matrix NETWORK [--from STATION]... [--to STATION]... [--csv|--json] [--threads N]
 
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The travel-time matrix in its three forms. Section index:
 //   [SECTION] Row formats: text table, CSV, JSON
 //   [SECTION] The matrix

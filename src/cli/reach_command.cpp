@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // reach NETWORK FROM SECONDS [--csv|--json]: the stations within a time of one station.
 
 #include <CLI/CLI.hpp>

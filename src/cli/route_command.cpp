@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // route NETWORK FROM TO [--distances] [--json]: the route planner's "Go" on the command line.
 
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // section-time VALUE...: the link time a script's section value gives.
 
 #include <CLI/CLI.hpp>

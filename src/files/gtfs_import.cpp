@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/gtfs_import.h"
 
 // Sections: options / nodes / ride links / change and walking links / the import.

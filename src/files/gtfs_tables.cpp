@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/gtfs_tables.h"
 
 // Sections: skipped rows / routes / service days and trips / stops / stop times / transfers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The tables of a feed read into compact form: ids interned to indexes, times as seconds.

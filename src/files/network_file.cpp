@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The network file: the four word and string primitives, the buffered reader and writer, and
 // the reading and writing of a whole network with them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/safe_save.h"
 
 // Sections: where the bytes go (links, leftovers of dead saves), the temporary file, saving.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/script_import.h"
 
 // Sections: the interchange table, the line blocks, the interchange links, the import itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The findings of CheckNetwork. Section index:
 //   [SECTION] Components of the station graph (Tarjan's algorithm, without recursion)
 //   [SECTION] Links

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialog_template.h"
 
 const ControlTemplate* FindDefaultButton(const DialogTemplate& dialogTemplate) {

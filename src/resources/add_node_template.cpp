@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resources/add_node_template.h"
 
 #include "resources/templates.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resources/templates.h"
 
 #include "text/name_compare.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's command line: what it asks for, and that --help and --version answer
 // on the terminal without a window, even where no display could show one.
 

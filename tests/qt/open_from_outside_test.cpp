@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // linwerk FILE on the real windows, offscreen: the file named on the command line is loaded
 // after the start-up notice, and the route planner can route on it at once; a file that cannot
 // be read is reported in a message box before the window opens on an empty network.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader hears for each control of the program's dialogs behind real widgets,
 // offscreen: the accessibility interface Qt gives assistive technology.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a GTFS feed through the network editor's "Load network" button and Qt's own file
 // dialog, offscreen: the feed type in the dialog, the network in the editor's lists, the wait
 // cursor gone afterwards, and a refused feed's message with the current network kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program behind real Qt widgets, offscreen: the entry routine with its notice, the
 // route planner window, the network editor with its nested dialogs, and Qt's own file dialogs
 // and message boxes, all driven with mouse clicks and key presses as a user drives them.

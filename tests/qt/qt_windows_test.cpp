@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's windows as they stand on screen in our font, offscreen: number fields that
 // hold five digits, the buttons each frame offers, where dialogs and boxes open.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the user guide, taken from the program's real windows in the session a
 // newcomer has: start the program, load the example network in the editor, look at a link,
 // the types and the new-node dialog, then find a route. Before a picture is saved, the window

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The SPDX script on a scratch repository: each kind of source gets its line in its comment form
 # (behind a "#!" line), files that are no source stay as they are, a second run changes nothing,
 # and --check fails exactly while a source lacks the line.

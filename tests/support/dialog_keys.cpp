@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/dialog_keys.h"
 
 #include "platform/messages.h"

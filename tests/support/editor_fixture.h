@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A headless user for the editor dialogs: a fresh current network, the editors' remembered
