@@ -77,26 +77,36 @@ int32_t Cell(const Json& value) {
 
 // [SECTION] matrix against the route search
 
+// Checks every cell of linwerk-cli's matrix of `path` against the route search run here on
+// `network`, the same network; returns the number of cells with a time.
+int ExpectMatrixOfTheRouteSearch(Network& network, const std::string& path) {
+  const auto stations = NodesByStation(network);
+  const Json matrix = RunJson({"matrix", path, "--json"});
+  EXPECT_EQ(matrix["from"].size(), stations.size());
+  EXPECT_EQ(matrix["from"], matrix["to"]);
+  int reached = 0;
+  for (size_t row = 0; row < matrix["from"].size(); ++row) {
+    const std::string from = matrix["from"][row];
+    const int16_t fromNode = network.FindStationNode(Utf8ToCp1252(from));
+    std::vector<int16_t> route;
+    int16_t routeLength = 0;
+    FindRoute(network, fromNode, fromNode, route, routeLength);
+    for (size_t column = 0; column < matrix["to"].size(); ++column) {
+      const std::string to = matrix["to"][column];
+      const int32_t cell = Cell(matrix["times"][row][column]);
+      EXPECT_EQ(cell, StationTime(network, stations.at(to))) << from << " -> " << to;
+      if (cell != StationTime(network, stations.at(to))) return reached;
+      reached += cell != kNone ? 1 : 0;
+    }
+  }
+  return reached;
+}
+
 TEST(CliExamplesTest, MatrixCellsAreTheQuickestTimesOfTheRouteSearch) {
   for (const char* example : kExamples) {
     SCOPED_TRACE(example);
     Network network = ImportExample(example);
-    const auto stations = NodesByStation(network);
-    const Json matrix = RunJson({"matrix", SourcePath(example), "--json"});
-    ASSERT_EQ(matrix["from"].size(), stations.size());
-    ASSERT_EQ(matrix["from"], matrix["to"]);
-    for (size_t row = 0; row < matrix["from"].size(); ++row) {
-      const std::string from = matrix["from"][row];
-      const int16_t fromNode = network.FindStationNode(Utf8ToCp1252(from));
-      std::vector<int16_t> route;
-      int16_t routeLength = 0;
-      FindRoute(network, fromNode, fromNode, route, routeLength);
-      for (size_t column = 0; column < matrix["to"].size(); ++column) {
-        const std::string to = matrix["to"][column];
-        ASSERT_EQ(Cell(matrix["times"][row][column]), StationTime(network, stations.at(to)))
-            << from << " -> " << to;
-      }
-    }
+    ExpectMatrixOfTheRouteSearch(network, SourcePath(example));
   }
 }
 
@@ -187,25 +197,8 @@ TEST(CliExamplesTest, AnalysesOfARealTimetable) {
   auto file = File::Open(ntw, File::Mode::Read);
   ASSERT_TRUE(file.has_value());
   Network network = ReadNetwork(*file);
-  const auto stations = NodesByStation(network);
-
-  const Json matrix = RunJson({"matrix", ntw, "--json"});
-  ASSERT_EQ(matrix["from"].size(), stations.size());
-  int reached = 0;
-  for (size_t row = 0; row < matrix["from"].size(); ++row) {
-    const std::string from = matrix["from"][row];
-    const int16_t fromNode = network.FindStationNode(Utf8ToCp1252(from));
-    std::vector<int16_t> route;
-    int16_t routeLength = 0;
-    FindRoute(network, fromNode, fromNode, route, routeLength);
-    for (size_t column = 0; column < matrix["to"].size(); ++column) {
-      const std::string to = matrix["to"][column];
-      const int32_t cell = Cell(matrix["times"][row][column]);
-      ASSERT_EQ(cell, StationTime(network, stations.at(to))) << from << " -> " << to;
-      reached += cell != kNone ? 1 : 0;
-    }
-  }
-  EXPECT_GT(reached, static_cast<int>(stations.size() * stations.size() / 2));
+  const size_t stations = NodesByStation(network).size();
+  EXPECT_GT(ExpectMatrixOfTheRouteSearch(network, ntw), static_cast<int>(stations * stations / 2));
 
   const Json compared = RunJson({"compare", ntw, ntw, "--json"});
   EXPECT_EQ(compared["changes"], Json::array());
