@@ -24,20 +24,13 @@
 #include "platform/services.h"
 #include "resources/icon.h"
 #include "resources/main_window_template.h"
+#include "support/memory_limit.h"
 #include "support/paths.h"
 #include "support/program_state.h"
 #include "support/temp_dir.h"
 #include "ui/app.h"
 #include "ui/current_network.h"
 #include "ui/main_window.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define LINWERK_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LINWERK_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
@@ -136,7 +129,12 @@ struct OpenedAtStart {
 
 class OpenFromOutsideTest : public StartupTest {
  protected:
+  // Starts the program on `file` as a fresh process would: nothing remembered, no network, a
+  // backend that has shown nothing yet.
   OpenedAtStart Start(const std::string& file) {
+    ResetRememberedState();
+    currentNetwork.reset();
+    backend = HeadlessBackend();
     OpenedAtStart seen;
     backend.ExpectDialog("MainWindow", [&](Dialog& window) {
       seen.messages.assign(backend.messageBoxes().begin() + 1, backend.messageBoxes().end());
@@ -171,9 +169,6 @@ TEST_F(OpenFromOutsideTest, NetworkFileAndScriptAreListedAtOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    ResetRememberedState();
-    currentNetwork.reset();
-    backend = HeadlessBackend();
     const OpenedAtStart seen = Start(c.path);
     EXPECT_TRUE(seen.messages.empty());
     EXPECT_EQ(seen.nodeCount, c.nodes);
@@ -199,9 +194,6 @@ TEST_F(OpenFromOutsideTest, FileThatCannotBeReadIsReportedAndNetworkStaysEmpty) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    ResetRememberedState();
-    currentNetwork.reset();
-    backend = HeadlessBackend();
     const OpenedAtStart seen = Start(c.path);
     ASSERT_EQ(seen.messages.size(), 1u);
     EXPECT_EQ(seen.messages[0].caption, "Open Network");
@@ -253,9 +245,9 @@ TEST_F(StartupTest, WriteSignalsAreIgnoredSoThatSavesCanFailWithAMessage) {
 }
 
 TEST_F(StartupTest, ImpossibleAllocationEndsProgramWithMessage) {
-#ifdef LINWERK_ADDRESS_SANITIZER
-  GTEST_SKIP() << "AddressSanitizer ends the program itself on an impossible allocation";
-#endif
+  if (kAddressSanitizerBuild) {
+    GTEST_SKIP() << "AddressSanitizer ends the program itself on an impossible allocation";
+  }
   backend.ExpectDialog("MainWindow", [](Dialog& window) { window.UserClose(); });
   LinwerkMain();
   // More than any address space holds; volatile so that the allocation is really made.
