@@ -45,23 +45,6 @@ void WriteBytes(const fs::path& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-Bytes NetworkBytes(const Network& network, const TempDir& dir) {
-  const std::string path = dir.File(".reference");
-  WriteNetworkFile(network, path);
-  Bytes bytes = ReadBytes(path);
-  fs::remove(path);
-  return bytes;
-}
-
-std::vector<std::string> FolderNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class FileCommandsTest : public EditorTest {
  protected:
   FileCommandsTest()
@@ -194,7 +177,7 @@ TEST_F(FileCommandsTest, OpenReadsANetworkFile) {
   auto saved = MakeNetwork({"Ash (Red)", "Elm (Red)", "Elm (Blue)"}, {"Red", "Blue"});
   SetLink(*saved, 0, 1, 100, 0);
   SetLink(*saved, 1, 2, -30, 1);
-  WriteBytes(dir.File("Three.NTW"), NetworkBytes(*saved, dir));
+  WriteBytes(dir.File("Three.NTW"), NetworkFileBytes(*saved, dir));
   Open(dir.File("Three.NTW"));
   EXPECT_TRUE(SameNetwork(*saved, network()));
   EXPECT_TRUE(backend.messageBoxes().empty());
@@ -299,7 +282,7 @@ TEST_F(FileCommandsTest, SaveWritesTheNetworkFileAndLoadsBack) {
   Save(dir.File("net.ntw"));
   EXPECT_TRUE(backend.beeps().empty());
   EXPECT_TRUE(backend.messageBoxes().empty());
-  EXPECT_EQ(ReadBytes(dir.File("net.ntw")), NetworkBytes(*reference_, dir));
+  EXPECT_EQ(ReadBytes(dir.File("net.ntw")), NetworkFileBytes(*reference_, dir));
   EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"net.ntw"}));
   EXPECT_TRUE(NetworkKept());
   current_ = std::make_unique<Network>();
@@ -318,7 +301,7 @@ TEST_F(FileCommandsTest, SaveReplacesAnExistingFileKeepingItsPermissions) {
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   Save(target.string());
   EXPECT_TRUE(backend.messageBoxes().empty());
-  EXPECT_EQ(ReadBytes(target), NetworkBytes(*reference_, dir));
+  EXPECT_EQ(ReadBytes(target), NetworkFileBytes(*reference_, dir));
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"net.ntw"}));
@@ -331,7 +314,7 @@ TEST_F(FileCommandsTest, SaveThroughALinkReplacesTheFileItLeadsTo) {
   fs::create_symlink(real, dir.File("link.ntw"));
   Save(dir.File("link.ntw"));
   EXPECT_TRUE(fs::is_symlink(dir.File("link.ntw")));
-  EXPECT_EQ(ReadBytes(real), NetworkBytes(*reference_, dir));
+  EXPECT_EQ(ReadBytes(real), NetworkFileBytes(*reference_, dir));
 }
 
 // Every failed save leaves the existing target and the folder as they were, keeps the network,

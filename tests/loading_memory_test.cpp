@@ -17,6 +17,7 @@
 #include "files/script_import.h"
 #include "network/network.h"
 #include "support/memory_limit.h"
+#include "support/network_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -30,16 +31,6 @@ std::string SparseNetworkFile(const TempDir& dir, int nodes) {
   const int64_t size = 2 + int64_t{nodes} * (8 * int64_t{nodes} + 7);
   if (::truncate(path.c_str(), size) != 0) return "";
   return path;
-}
-
-// A script of one line through `stations` stations.
-std::string LongLineScript(int stations) {
-  std::string script = "*\r\nLong\r\nL\r\n";
-  for (int s = 0; s < stations; ++s) {
-    if (s > 0) script += "100\r\n";
-    script += "S" + std::to_string(s) + "\r\n";
-  }
-  return script + "*\r\n*\r\n";
 }
 
 TEST(LoadingMemory, RefusesWhatNeedsMoreThanIsAvailable) {

@@ -29,15 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> FolderNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 struct stat StatOf(const std::string& path) {
   struct stat info {};
   EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
@@ -56,12 +47,7 @@ class SafeSaveTest : public ::testing::Test {
  protected:
   void Save(const std::string& path) { SafeSaveNetwork(network_, path); }
   // The bytes a save of the network gives.
-  std::string Saved() {
-    WriteNetworkFile(network_, dir_.File(".expected"));
-    std::string bytes = dir_.Read(".expected");
-    fs::remove(dir_.File(".expected"));
-    return bytes;
-  }
+  std::string Saved() { return NetworkFileBytes(network_, dir_); }
 
   Network network_ = TwoNodeNetwork();
   TempDir dir_;
@@ -193,16 +179,6 @@ TEST_F(SafeSaveTest, RemovesTheLeftoversOfDeadSavesOfTheSameTargetOnly) {
   Save(dir_.File("net.ntw"));
   EXPECT_EQ(FolderNames(dir_.path()), kept);
   EXPECT_EQ(dir_.Read("net.ntw"), Saved());
-}
-
-// A script of one line with `stations` stations, for a network file of 8 x stations^2 bytes.
-std::string LongLineScript(int stations) {
-  std::string script = "*\r\nLong\r\nL\r\n";
-  for (int s = 0; s < stations; ++s) {
-    if (s > 0) script += "100\r\n";
-    script += "S" + std::to_string(s) + "\r\n";
-  }
-  return script + "*\r\n*\r\n";
 }
 
 // The real thing: linwerk-cli killed while it writes a large network, then a save that

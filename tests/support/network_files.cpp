@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/network_files.h"
 
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -14,6 +15,23 @@ void WriteNetworkFile(const Network& network, const std::string& path) {
   if (!file) throw std::runtime_error("cannot create the test fixture " + path);
   WriteNetwork(network, *file);
   if (!file->Close()) throw std::runtime_error("cannot write the test fixture " + path);
+}
+
+std::string NetworkFileBytes(const Network& network, const TempDir& dir) {
+  const std::string path = dir.File(".expected");
+  WriteNetworkFile(network, path);
+  std::string bytes = ReadWholeFile(path);
+  std::filesystem::remove(path);
+  return bytes;
+}
+
+std::string LongLineScript(int stations) {
+  std::string script = "*\r\nLong\r\nL\r\n";
+  for (int s = 0; s < stations; ++s) {
+    if (s > 0) script += "100\r\n";
+    script += "S" + std::to_string(s) + "\r\n";
+  }
+  return script + "*\r\n*\r\n";
 }
 
 Network TwoNodeNetwork() {

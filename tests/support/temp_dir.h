@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A fresh folder under the system's temporary folder, removed with everything in it when the
 // object goes away, even where a test took the write permission away from it. For tests that
@@ -30,3 +31,6 @@ class TempDir {
 
 // The whole content of the file at `path`, or empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+
+// The names of the entries in `folder`, sorted.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder);
