@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,28 +13,13 @@
 #include "files/csv_reader.h"
 #include "fuzz_input.h"
 #include "network/input_error.h"
+#include "support/text_source.h"
 
 namespace {
 
-class TextSource : public ByteSource {
- public:
-  TextSource(std::string_view text, size_t block) : text_(text), block_(block) {}
-  size_t Read(char* buffer, size_t size) override {
-    const size_t n = std::min({size, block_, text_.size() - at_});
-    std::memcpy(buffer, text_.data() + at_, n);
-    at_ += n;
-    return n;
-  }
-
- private:
-  std::string_view text_;
-  size_t block_;
-  size_t at_ = 0;
-};
-
 // The records as text (line, then fields), or the refusal.
 std::string ReadAll(std::string_view text, size_t block) {
-  TextSource source(text, block);
+  TextSource source(std::string(text), block);
   std::string out;
   try {
     CsvReader reader(source, "t.txt");

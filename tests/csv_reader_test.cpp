@@ -8,30 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "network/input_error.h"
+#include "support/text_source.h"
 
 namespace {
-
-// Hands out `text` in blocks of at most `block` bytes.
-class TextSource : public ByteSource {
- public:
-  TextSource(std::string text, size_t block) : text_(std::move(text)), block_(block) {}
-  size_t Read(char* buffer, size_t size) override {
-    const size_t n = std::min({size, block_, text_.size() - at_});
-    std::memcpy(buffer, text_.data() + at_, n);
-    at_ += n;
-    return n;
-  }
-
- private:
-  std::string text_;
-  size_t block_;
-  size_t at_ = 0;
-};
 
 using Records = std::vector<std::vector<std::string>>;
 
