@@ -55,22 +55,26 @@ Network LoadOrFail(const std::string& path, Load load) {
   }
 }
 
+// What the input at a path is read as.
+enum class InputKind { NetworkFile, Script };
+
+// The network at `path`, or on the standard input for "-", read as `kind`.
+Network ReadInputOrFail(const std::string& path, InputKind kind) {
+  const bool script = kind == InputKind::Script;
+  if (path == kStandardInput) {
+    File input = OpenStandardInput();
+    return LoadOrFail(path, [&] { return ReadNetworkFrom(input, script); });
+  }
+  TellOfPipe(path);
+  return LoadOrFail(path, [&] { return script ? ImportScriptFile(path) : LoadNetworkFile(path); });
+}
+
 }  // namespace
 
 Network LoadNetworkOrFail(const std::string& path) {
-  if (path == kStandardInput) {
-    File input = OpenStandardInput();
-    return LoadOrFail(path, [&] { return ReadNetworkFrom(input, false); });
-  }
-  TellOfPipe(path);
-  return LoadOrFail(path, [&] { return LoadNetworkFile(path); });
+  return ReadInputOrFail(path, InputKind::NetworkFile);
 }
 
 Network ImportScriptOrFail(const std::string& path) {
-  if (path == kStandardInput) {
-    File input = OpenStandardInput();
-    return LoadOrFail(path, [&] { return ReadNetworkFrom(input, true); });
-  }
-  TellOfPipe(path);
-  return LoadOrFail(path, [&] { return ImportScriptFile(path); });
+  return ReadInputOrFail(path, InputKind::Script);
 }
