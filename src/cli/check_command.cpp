@@ -145,7 +145,7 @@ void AddCheckCommand(CLI::App& program) {
   auto options = std::make_shared<CheckOptions>();
   CLI::App* command =
       program.add_subcommand("check", "Print what is worth knowing about a network");
-  command->add_option("NETWORK", options->network, "Network file or script")->required();
+  AddNetworkArgument(*command, options->network);
   AddFormatOptions(*command, options->format, false);
   command->footer(
       "Finds the stations that cannot reach or cannot be reached from the rest (strongly\n"

@@ -11,6 +11,10 @@
 #include "network/station_list.h"
 #include "text/cp1252.h"
 
+void AddNetworkArgument(CLI::App& command, std::string& network) {
+  command.add_option("NETWORK", network, "Network file or script")->required();
+}
+
 void AddFormatOptions(CLI::App& command, OutputFormat& format, bool withCsv) {
   CLI::Option* json = command.add_flag_callback(
       "--json", [&format] { format = OutputFormat::Json; }, "Print JSON");

@@ -15,6 +15,9 @@ struct StationList;
 
 enum class OutputFormat { Text, Csv, Json };
 
+// Adds the required argument NETWORK: the network file or script the command reads.
+void AddNetworkArgument(CLI::App& command, std::string& network);
+
 // Adds --json, and --csv unless `withCsv` is false; at most one of them may be given.
 void AddFormatOptions(CLI::App& command, OutputFormat& format, bool withCsv = true);
 

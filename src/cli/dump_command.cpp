@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "cli/json_output.h"
 #include "cli/network_input.h"
@@ -39,7 +40,7 @@ void AddDumpCommand(CLI::App& program) {
   auto path = std::make_shared<std::string>();
   CLI::App* command =
       program.add_subcommand("dump", "Print the network as one JSON object of nodes, types, links");
-  command->add_option("NETWORK", *path, "Network file or script")->required();
+  AddNetworkArgument(*command, *path);
   command->footer(
       "Prints {\"nodes\": [NAME, ...], \"types\": [{\"name\", \"speed\"}, ...], \"links\":\n"
       "[{\"from\", \"to\", \"time\", \"type\"}, ...]} on one line; links lists, row by row, every\n"

@@ -43,7 +43,7 @@ void AddMatrixCommand(CLI::App& program) {
   auto options = std::make_shared<MatrixOptions>();
   CLI::App* command = program.add_subcommand(
       "matrix", "Print the quickest time between every chosen pair of stations");
-  command->add_option("NETWORK", options->network, "Network file or script")->required();
+  AddNetworkArgument(*command, options->network);
   command->add_option("--from", options->from, "A start station (repeat for more; default: all)")
       ->allow_extra_args(false);
   command->add_option("--to", options->to, "A destination station (repeat; default: all)")

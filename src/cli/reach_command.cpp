@@ -94,7 +94,7 @@ void AddReachCommand(CLI::App& program) {
   auto options = std::make_shared<ReachOptions>();
   CLI::App* command = program.add_subcommand(
       "reach", "Print every station reachable from FROM within SECONDS, quickest first");
-  command->add_option("NETWORK", options->network, "Network file or script")->required();
+  AddNetworkArgument(*command, options->network);
   command->add_option("FROM", options->from, "Start station")->required();
   command->add_option("SECONDS", options->seconds, "Longest travel time in seconds")
       ->required()

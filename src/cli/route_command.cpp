@@ -124,7 +124,7 @@ void AddRouteCommand(CLI::App& program) {
   auto options = std::make_shared<RouteOptions>();
   CLI::App* command =
       program.add_subcommand("route", "Find the quickest route from station FROM to station TO");
-  command->add_option("NETWORK", options->network, "Network file or script")->required();
+  AddNetworkArgument(*command, options->network);
   command->add_option("FROM", options->from, "Start station")->required();
   command->add_option("TO", options->to, "Destination station")->required();
   command->add_flag("--distances", options->distances,
