@@ -40,6 +40,12 @@ bool InRanges(const std::vector<std::pair<int32_t, int32_t>>& ranges, int32_t va
   });
 }
 
+// A count field that may be left empty: `whenEmpty` then, nothing when it is unreadable.
+std::optional<int32_t> CountField(std::string_view field, int32_t whenEmpty) {
+  if (TrimGtfsField(field).empty()) return whenEmpty;
+  return ParseGtfsCount(field);
+}
+
 // Adds `id` with `index` unless it is empty or known already; says which when it cannot.
 bool AddId(IdIndex& index, std::string_view id, int32_t value, const CsvReader& reader,
            SkipLog& log, const std::string& column) {
@@ -223,22 +229,18 @@ StopTable ReadStops(GtfsFeed& feed, SkipLog& log) {
   StopTable stops;
   std::vector<StopRow> rows;
   while (reader.Next()) {
-    int32_t type = 0;
-    if (!TrimGtfsField(reader.Field(typeColumn)).empty()) {
-      const auto given = ParseGtfsCount(reader.Field(typeColumn));
-      if (!given) {
-        log.Skip(reader, "unreadable location_type", {});
-        continue;
-      }
-      type = *given;
+    const std::optional<int32_t> type = CountField(reader.Field(typeColumn), 0);
+    if (!type) {
+      log.Skip(reader, "unreadable location_type", {});
+      continue;
     }
     // Entrances, generic nodes and boarding areas are no places where trains stop.
-    if (type > 1) continue;
+    if (*type > 1) continue;
     const std::string_view id = reader.Field(idColumn);
     if (!AddId(stops.indexOf, id, static_cast<int32_t>(rows.size()), reader, log, "stop_id")) {
       continue;
     }
-    rows.push_back({std::string(id), std::string(reader.Field(nameColumn)), type == 1,
+    rows.push_back({std::string(id), std::string(reader.Field(nameColumn)), *type == 1,
                     std::string(TrimGtfsField(reader.Field(parentColumn)))});
   }
 
@@ -404,25 +406,17 @@ std::vector<Transfer> ReadTransfers(GtfsFeed& feed, const StopTable& stops, Skip
       log.Skip(reader, "unknown stop", reader.Field(from == nullptr ? fromColumn : toColumn));
       continue;
     }
-    int32_t type = 0;
-    if (!TrimGtfsField(reader.Field(typeColumn)).empty()) {
-      const auto given = ParseGtfsCount(reader.Field(typeColumn));
-      if (!given) {
-        log.Skip(reader, "unreadable transfer_type", {});
-        continue;
-      }
-      type = *given;
+    const std::optional<int32_t> type = CountField(reader.Field(typeColumn), 0);
+    if (!type) {
+      log.Skip(reader, "unreadable transfer_type", {});
+      continue;
     }
-    int32_t time = Transfer::noTime;
-    if (!TrimGtfsField(reader.Field(timeColumn)).empty()) {
-      const auto given = ParseGtfsCount(reader.Field(timeColumn));
-      if (!given) {
-        log.Skip(reader, "unreadable time", {});
-        continue;
-      }
-      time = *given;
+    const std::optional<int32_t> time = CountField(reader.Field(timeColumn), Transfer::noTime);
+    if (!time) {
+      log.Skip(reader, "unreadable time", {});
+      continue;
     }
-    transfers.push_back({stops.stationOf[*from], stops.stationOf[*to], time, type == 3});
+    transfers.push_back({stops.stationOf[*from], stops.stationOf[*to], *time, *type == 3});
   }
   return transfers;
 }
