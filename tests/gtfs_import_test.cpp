@@ -18,6 +18,7 @@
 namespace {
 
 const std::string kStopTimesHeader = "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n";
+const std::string kTransfersHeader = "from_stop_id,to_stop_id,transfer_type,min_transfer_time\n";
 
 // Alpha - Beta - Gamma on the route Red: 2 and 2.5 minutes.
 FeedTables BaseFeed() {
@@ -542,7 +543,6 @@ GtfsOptions Times(int16_t changeTime, int16_t minChange) {
 }
 
 TEST(GtfsChangeLinks, TimesBetweenTheNodesOfAStation) {
-  const std::string header = "from_stop_id,to_stop_id,transfer_type,min_transfer_time\n";
   struct {
     const char* what;
     std::string transfers;
@@ -551,19 +551,20 @@ TEST(GtfsChangeLinks, TimesBetweenTheNodesOfAStation) {
     int blueToRed;
   } cases[] = {
       {"a row gives its time one way; the other way the change time",
-       header + "H1,H2,2,240\n",
+       kTransfersHeader + "H1,H2,2,240\n",
        {},
        240,
        180},
       {"rows to the station and to its stop: the smallest",
-       header + "H1,H2,2,300\nH1,H2p,2,90\n",
+       kTransfersHeader + "H1,H2,2,300\nH1,H2p,2,90\n",
        {},
        90,
        180},
-      {"never below the least change", header + "H1,H2,0,0\nH2p,H1,2,30\n", {}, 60, 60},
-      {"a row without a time is the change time", header + "H1,H2,1,\n", Times(100, 60), 100, 100},
+      {"never below the least change", kTransfersHeader + "H1,H2,0,0\nH2p,H1,2,30\n", {}, 60, 60},
+      {"a row without a time is the change time", kTransfersHeader + "H1,H2,1,\n", Times(100, 60),
+       100, 100},
       {"transfer_type 3 forbids the change",
-       header + "H1,H2,3,\nH1,H2p,2,500\nH2,H1,2,500\nH2,H1,2,400\n",
+       kTransfersHeader + "H1,H2,3,\nH1,H2p,2,500\nH2,H1,2,500\nH2,H1,2,400\n",
        {},
        -1,
        400},
@@ -572,9 +573,10 @@ TEST(GtfsChangeLinks, TimesBetweenTheNodesOfAStation) {
        {},
        180,
        450},
-      {"a change time below the least change", header + "H2,H1,2,500\n", Times(10, 20), 20, 500},
+      {"a change time below the least change", kTransfersHeader + "H2,H1,2,500\n", Times(10, 20),
+       20, 500},
       {"a node's station is where its route stops first",
-       header + "H2,H1,,400\nH1,H1,2,999\n",
+       kTransfersHeader + "H2,H1,,400\nH1,H1,2,999\n",
        {},
        180,
        400},
@@ -621,17 +623,16 @@ FeedTables Walks(const std::string& transfers) {
 }
 
 TEST(GtfsWalkingLinks, TransfersBetweenStationsLinkEveryNodeOfTheOneToEveryNodeOfTheOther) {
-  const std::string header = "from_stop_id,to_stop_id,transfer_type,min_transfer_time\n";
   struct {
     const char* what;
     std::string transfers;
     int hubToWalk;  // from both Hub nodes to Walk (Green)
     int walkToHub;  // to both Hub nodes
   } cases[] = {
-      {"one way, the smallest", header + "H1,W,2,200\nH2,W,2,150\n", 150, -1},
-      {"without a time the change time", header + "W,HP,,\n", -1, 180},
-      {"transfer_type 3 gives none", header + "HP,W,3,10\n", -1, -1},
-      {"never below the least change", header + "HP,W,0,5\n", 60, -1},
+      {"one way, the smallest", kTransfersHeader + "H1,W,2,200\nH2,W,2,150\n", 150, -1},
+      {"without a time the change time", kTransfersHeader + "W,HP,,\n", -1, 180},
+      {"transfer_type 3 gives none", kTransfersHeader + "HP,W,3,10\n", -1, -1},
+      {"never below the least change", kTransfersHeader + "HP,W,0,5\n", 60, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
