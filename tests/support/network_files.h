@@ -17,7 +17,7 @@ void WriteNetworkFile(const Network& network, const std::string& path);
 std::string NetworkFileBytes(const Network& network, const TempDir& dir);
 
 // A script of one line through `stations` stations, 100 s apart: a network file of about
-// 8 x stations^2 bytes from a few kilobytes of script.
+// 8 x stations^2 bytes from a short script.
 std::string LongLineScript(int stations);
 
 // The two-node network: P (L) and Q (L), 120 s both ways, type L at speed 100; and the 66 bytes
