@@ -6,8 +6,8 @@
 //                         times, CSV rows, written to /dev/null in order
 //   compare/Compare/T     compare of the network with a copy changed in one link, T threads
 // Sources are every station ("all"), or at 10000 nodes also a sample of stations drawn with a
-// fixed seed ("sampleK"), so that a run stays short while the searches scan a dense matrix;
-// destinations are always every station. Before timing, the matrix on several threads is checked
+// fixed seed ("sampleK"), whose cases repeat often enough to be steady; destinations are always
+// every station. Before timing, the matrix on several threads is checked
 // to be byte for byte the one on one thread.
 
 #include <benchmark/benchmark.h>
@@ -171,17 +171,15 @@ void Register() {
   } subjects[] = {{1000, kAllSources}, {10000, 256}, {10000, kAllSources}};
   for (const auto& s : subjects) {
     const std::string suffix = Suffix(s.size, s.sampled);
-    // While the searches scan the dense matrix, a 10000-node matrix of all stations takes
-    // minutes: run it once, and leave its baselines to the sample of the same network.
+    // A 10000-node matrix of all stations takes seconds on one thread: one iteration a
+    // repetition.
     const bool full = s.size >= 10000 && s.sampled == kAllSources;
     const auto configure = [full](benchmark::internal::Benchmark* b) {
       b->Unit(benchmark::kMillisecond)->UseRealTime();
       if (full) b->Iterations(1);
     };
-    if (!full) {
-      configure(benchmark::RegisterBenchmark(("matrix/Searches" + suffix).c_str(), BM_Searches,
-                                             s.size, s.sampled));
-    }
+    configure(benchmark::RegisterBenchmark(("matrix/Searches" + suffix).c_str(), BM_Searches,
+                                           s.size, s.sampled));
     for (const int threads : {1, 8}) {
       configure(benchmark::RegisterBenchmark(
           ("matrix/Matrix/" + std::to_string(threads) + suffix).c_str(), BM_Matrix, s.size,

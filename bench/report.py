@@ -17,22 +17,25 @@ UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
 def load(paths):
-    repetitions, context = {}, None
+    """The median run of every case, and per program the context it reported (date, load)."""
+    repetitions, contexts = {}, {}
     for path in paths:
         with open(path) as handle:
             data = json.load(handle)
-        context = context or data.get("context", {})
+        contexts[path.rsplit("/", 1)[-1].removesuffix(".json")] = data.get("context", {})
         for run in data.get("benchmarks", []):
             if run.get("run_type", "iteration") != "iteration":
                 continue
-            # Manual-time cases carry "/iterations:1/manual_time" after their name.
-            name = run.get("run_name", run["name"]).split("/iterations:")[0]
+            # Cases with fixed iterations, real or manual time carry "/iterations:1",
+            # "/real_time" or "/manual_time" after their name.
+            name = "/".join(part for part in run.get("run_name", run["name"]).split("/")
+                            if not part.startswith(("iterations:", "real_time", "manual_time")))
             repetitions.setdefault(name, []).append(run)
     runs = {}
     for name, all_runs in repetitions.items():
         ordered = sorted(all_runs, key=lambda run: run["real_time"])
         runs[name] = ordered[(len(ordered) - 1) // 2]
-    return runs, context
+    return runs, contexts
 
 
 def seconds(run):
@@ -242,7 +245,6 @@ class Report:
                               f"routes and saves (saved file identical to the loaded one)")
         return lines
 
-
     def gtfs_table(self):
         lines = ["| feed | stop times | unzip -p | linwerk-cli gtfs | ratio | peak, import | peak, unzip |",
                  "|---|---:|---:|---:|---:|---:|---:|"]
@@ -281,9 +283,13 @@ def matrix_table(report):
             f"| {show_ratio(report.ratio(one, searches))} | {show_time(report.time(eight))} "
             f"| {show_ratio(report.ratio(one, eight))} | {show_time(report.time(compare))} "
             f"| {show_ratio(report.ratio(compare, eight))} |")
-    report.goal("matrix on one thread / one search per source station (10000 rail nodes, sample)",
-                report.ratio("matrix/Matrix/1/rail/10000/sample256",
-                             "matrix/Searches/rail/10000/sample256"), 1.1)
+    for suffix, text in (("rail/1000/all", "1000 rail nodes, all stations"),
+                         ("rail/10000/sample256", "10000 rail nodes, 256 stations")):
+        report.goal(f"matrix on one thread / one search per source station ({text})",
+                    report.ratio(f"matrix/Matrix/1/{suffix}", f"matrix/Searches/{suffix}"), 1.1)
+    report.goal("matrix on one thread / one search per source station (10000 rail nodes, all "
+                "stations)", report.ratio("matrix/Matrix/1/rail/10000/all",
+                                          "matrix/Searches/rail/10000/all"), 1.1)
     report.goal("matrix speed-up on 8 threads, 10000 rail nodes, all stations",
                 report.ratio("matrix/Matrix/1/rail/10000/all", "matrix/Matrix/8/rail/10000/all"),
                 5.5, smaller_is_better=False)
@@ -294,17 +300,21 @@ def matrix_table(report):
 
 
 def main(paths):
-    runs, context = load(paths)
+    runs, contexts = load(paths)
     report = Report(runs)
     sections = [("Route search", report.route_table()), ("Network file and script import",
                 report.file_table()), ("The whole \"Go\"", report.go_table()),
                 ("Peak memory of a loaded network", report.memory_table()),
                 ("GTFS import", report.gtfs_table()),
                 ("Travel-time analyses", matrix_table(report))]
-    load_average = ", ".join(f"{value:.2f}" for value in context.get("load_avg", []))
-    print(f"Run: {context.get('date', '?')}, {context.get('num_cpus', '?')} CPUs at "
-          f"{context.get('mhz_per_cpu', '?')} MHz, load average {load_average or '?'} at the start of "
-          f"the last program\n")
+    first = next(iter(contexts.values()), {})
+    print(f"Run: {first.get('date', '?')}, {first.get('num_cpus', '?')} CPUs at "
+          f"{first.get('mhz_per_cpu', '?')} MHz. Load average (1, 5, 15 min) at the start of each "
+          f"program:\n")
+    for program, context in contexts.items():
+        load_average = ", ".join(f"{value:.2f}" for value in context.get("load_avg", []))
+        print(f"- {program}: {context.get('date', '?')}, {load_average or '?'}")
+    print()
     for title, lines in sections:
         if len(lines) > 2:
             print(f"### {title}\n")
