@@ -14,8 +14,8 @@
 #include "cli/json_output.h"
 #include "cli/network_comparison.h"
 #include "cli/network_input.h"
-#include "cli/progress_bar.h"
 #include "cli/table_text.h"
+#include "cli/terminal_progress.h"
 #include "cli/text_output.h"
 #include "network/network.h"
 #include "text/cp1252.h"
@@ -148,7 +148,7 @@ void RunCompare(const CompareOptions& options) {
   const Network after = LoadNetworkOrFail(options.after);
   Comparison comparison;
   {
-    ProgressBar progress;
+    TerminalProgress progress;
     comparison = CompareNetworks(before, after, options.threads, &progress);
   }
   WriteToStdout([&](TextOutput& out) {

@@ -10,7 +10,7 @@
 #include "cli/commands.h"
 #include "cli/matrix_output.h"
 #include "cli/network_input.h"
-#include "cli/progress_bar.h"
+#include "cli/terminal_progress.h"
 #include "cli/text_output.h"
 #include "network/network.h"
 #include "network/station_list.h"
@@ -33,7 +33,7 @@ void RunMatrix(const MatrixOptions& options) {
   request.destinations = ChooseStations(network, stations, options.to);
   request.format = options.format;
   request.threads = options.threads;
-  ProgressBar progress;
+  TerminalProgress progress;
   WriteToStdout([&](TextOutput& out) { WriteMatrix(network, stations, request, out, &progress); });
 }
 

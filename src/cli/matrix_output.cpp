@@ -9,8 +9,8 @@
 #include <string>
 
 #include "cli/json_output.h"
-#include "cli/progress_bar.h"
 #include "cli/table_text.h"
+#include "cli/terminal_progress.h"
 #include "cli/text_output.h"
 #include "network/network.h"
 #include "network/station_list.h"
@@ -129,7 +129,7 @@ class MatrixFormat {
 // [SECTION] The matrix
 
 void WriteMatrix(const Network& network, const StationList& stations, const MatrixRequest& request,
-                 TextOutput& out, ProgressBar* progress) {
+                 TextOutput& out, TerminalProgress* progress) {
   const MatrixFormat format(stations, request);
   out << format.Head();
   ComputeRowsInOrder<std::string>(

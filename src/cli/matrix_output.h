@@ -6,7 +6,7 @@
 #include "cli/cli_options.h"
 
 class Network;
-class ProgressBar;
+class TerminalProgress;
 class TextOutput;
 struct StationList;
 
@@ -23,4 +23,4 @@ struct MatrixRequest {
 // shared out over the threads, each row formatted on the thread that searched it. `progress`
 // (may be null) hears of every row written.
 void WriteMatrix(const Network& network, const StationList& stations, const MatrixRequest& request,
-                 TextOutput& out, ProgressBar* progress);
+                 TextOutput& out, TerminalProgress* progress);

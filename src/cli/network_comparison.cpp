@@ -7,7 +7,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "cli/progress_bar.h"
+#include "cli/terminal_progress.h"
 #include "network/network.h"
 #include "network/stations.h"
 #include "route/ordered_rows.h"
@@ -99,7 +99,7 @@ std::optional<double> ComparisonSummary::meanChange() const {
 }
 
 Comparison CompareNetworks(const Network& before, const Network& after, int threads,
-                           ProgressBar* progress) {
+                           TerminalProgress* progress) {
   Comparison result;
   result.stations = ListStations(before);
   const StationList afterStations = ListStations(after);

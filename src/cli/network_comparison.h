@@ -8,7 +8,7 @@
 #include "network/station_list.h"
 
 class Network;
-class ProgressBar;
+class TerminalProgress;
 
 // A pair of stations whose quickest time differs; stations are indexes into the old network's
 // StationList, times kUnreached (negative) where there is no route.
@@ -49,4 +49,4 @@ struct Comparison {
 // the stations shared out over `threads` threads. `progress` (may be null) hears of every start
 // station done.
 Comparison CompareNetworks(const Network& before, const Network& after, int threads,
-                           ProgressBar* progress);
+                           TerminalProgress* progress);

@@ -6,12 +6,12 @@
 // A progress bar with the count and the time left, drawn on stderr while a long piece of work
 // runs: only when stderr is a terminal, and only once the work has taken more than a second.
 // Redrawn at most ten times a second; the line is cleared again at the end.
-class ProgressBar {
+class TerminalProgress {
  public:
-  ProgressBar();
-  ProgressBar(const ProgressBar&) = delete;
-  ProgressBar& operator=(const ProgressBar&) = delete;
-  ~ProgressBar();
+  TerminalProgress();
+  TerminalProgress(const TerminalProgress&) = delete;
+  TerminalProgress& operator=(const TerminalProgress&) = delete;
+  ~TerminalProgress();
 
   // `done` of `total` are finished.
   void Update(int done, int total);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/progress_bar.h"
+#include "cli/terminal_progress.h"
 
 #include <unistd.h>
 
@@ -20,13 +20,13 @@ std::string Duration(long long seconds) {
 
 }  // namespace
 
-ProgressBar::ProgressBar() : enabled_(isatty(STDERR_FILENO) == 1), start_(Clock::now()) {}
+TerminalProgress::TerminalProgress() : enabled_(isatty(STDERR_FILENO) == 1), start_(Clock::now()) {}
 
-ProgressBar::~ProgressBar() {
+TerminalProgress::~TerminalProgress() {
   Finish();
 }
 
-void ProgressBar::Update(int done, int total) {
+void TerminalProgress::Update(int done, int total) {
   if (!enabled_ || total <= 0 || done <= 0) return;
   const Clock::time_point now = Clock::now();
   if (now - start_ < kQuiet || (drawn_ && now - lastDraw_ < kRedraw)) return;
@@ -42,7 +42,7 @@ void ProgressBar::Update(int done, int total) {
   std::fflush(stderr);
 }
 
-void ProgressBar::Finish() {
+void TerminalProgress::Finish() {
   if (!drawn_) return;
   drawn_ = false;
   std::fputs("\r\x1b[K", stderr);
