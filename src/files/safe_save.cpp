@@ -59,7 +59,11 @@ fs::path FinalTarget(fs::path path) {
 // saving process and a random part follow.
 std::string TemporaryPrefix(const fs::path& target) {
   const std::string name = target.filename().string();
-  return "." + name.substr(0, kMaxNameInTemporary) + std::string(kTemporaryMark);
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of "." + substr.
+  std::string prefix = ".";
+  prefix.append(name, 0, kMaxNameInTemporary);
+  prefix.append(kTemporaryMark);
+  return prefix;
 }
 
 // The pid in a temporary file's name after its prefix: "PID-XXXXXX".
