@@ -145,10 +145,6 @@ TEST(GtfsRealFeeds, RoutesEndWhereTheDestinationIsReachedSoonest) {
     for (int16_t i = 0; i < network.nodeCount; ++i) {
       if (network.firstOfStation[i] != 0) firstNodes.push_back(i);
     }
-    std::vector<int> station(network.nodeCount);
-    for (int i = 0; i < network.nodeCount; ++i) {
-      station[i] = network.FindStationNode(NodeStation(network.nodeNames[i]));
-    }
     TravelTimes times;
     std::vector<int16_t> route;
     int16_t routeLength = 0;
@@ -160,7 +156,7 @@ TEST(GtfsRealFeeds, RoutesEndWhereTheDestinationIsReachedSoonest) {
       std::vector<int> soonest(network.nodeCount, -1), lowest(network.nodeCount, -1);
       for (int i = 0; i < network.nodeCount; ++i) {
         if (times.time(i) == TravelTimes::kUnreached) continue;
-        const int s = station[i];
+        const int s = network.stations().StationOf(i);
         if (lowest[s] < 0) lowest[s] = i;
         if (soonest[s] < 0 || times.time(i) < times.time(soonest[s])) soonest[s] = i;
       }

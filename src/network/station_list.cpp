@@ -4,24 +4,25 @@
 #include <algorithm>
 #include <numeric>
 #include <string_view>
-#include <unordered_map>
 
-#include "text/name_compare.h"
 #include "network/network.h"
 #include "network/node_names.h"
-#include "network/stations.h"
+#include "text/name_compare.h"
 
 StationList ListStations(const Network& network) {
   const int n = network.nodeCount;
-  // Stations in order of their first node, found through their folded names.
+  // Stations in order of their first node, as the network's station index knows them.
+  const StationIndex& index = network.stations();
   std::vector<int16_t> firstNodes;
+  std::vector<int32_t> stationOfFirst(static_cast<size_t>(n), -1);
   std::vector<int32_t> firstOrder(static_cast<size_t>(n));
-  std::unordered_map<std::string, int32_t> byName;
   for (int i = 0; i < n; ++i) {
-    const auto [entry, added] = byName.try_emplace(FoldName(NodeStation(network.nodeNames[i])),
-                                                   static_cast<int32_t>(firstNodes.size()));
-    if (added) firstNodes.push_back(static_cast<int16_t>(i));
-    firstOrder[static_cast<size_t>(i)] = entry->second;
+    const int16_t first = index.StationOf(i);
+    if (first == i) {
+      stationOfFirst[static_cast<size_t>(i)] = static_cast<int32_t>(firstNodes.size());
+      firstNodes.push_back(static_cast<int16_t>(i));
+    }
+    firstOrder[static_cast<size_t>(i)] = stationOfFirst[static_cast<size_t>(first)];
   }
 
   std::vector<int32_t> order(firstNodes.size());
