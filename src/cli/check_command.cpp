@@ -75,7 +75,7 @@ Json CheckJson(const Report& report) {
                          {"name", report.Name(name)}});
   }
   return {{"nodes", report.network.nodeCount},
-          {"stations", check.stationCount},
+          {"stations", report.stations.size()},
           {"components",
            {{"count", check.componentCount},
             {"largest", check.largestComponent},
@@ -98,7 +98,7 @@ void WriteFinding(TextOutput& out, const char* title, const std::vector<Item>& i
 
 void WriteText(const Report& report, TextOutput& out) {
   const NetworkCheck& check = report.check;
-  out << "nodes: " << report.network.nodeCount << ", stations: " << check.stationCount << "\n";
+  out << "nodes: " << report.network.nodeCount << ", stations: " << report.stations.size() << "\n";
   out << "components of stations: " << check.componentCount << ", the largest holds "
       << check.largestComponent << " stations\n";
   WriteFinding(out, "stations outside the largest component", check.outside,
@@ -128,7 +128,7 @@ void WriteText(const Report& report, TextOutput& out) {
 void RunCheck(const CheckOptions& options) {
   const Network network = LoadNetworkOrFail(options.network);
   const StationList stations = ListStations(network);
-  const NetworkCheck check = CheckNetwork(network);
+  const NetworkCheck check = CheckNetwork(network, stations);
   const Report report{network, stations, check};
   WriteToStdout([&](TextOutput& out) {
     if (options.format == OutputFormat::Json) {

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/gtfs_command.h"
+// gtfs FEED OUT [options]: the network of a published timetable written to a network file.
 
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli/cli_failure.h"
 #include "cli/commands.h"
 #include "cli/network_output.h"
 #include "cli/text_output.h"
+#include "files/gtfs_import.h"
 #include "files/gtfs_values.h"
 #include "network/input_error.h"
 
@@ -71,6 +75,28 @@ void PrintSummary(const GtfsSummary& summary, TextOutput& out) {
   for (const std::string& example : summary.skippedExamples) out << "  " << example << "\n";
 }
 
+// What `linwerk-cli gtfs` is asked to do.
+struct GtfsCommandOptions {
+  std::string feed;    // a .zip file or a folder of tables
+  std::string output;  // the network file to write
+  GtfsOptions import;
+};
+
+// Imports the feed, writes the network file safely and prints the summary. A feed that cannot be
+// read or is refused, or a file that cannot be written, throws CliFailure (nothing written).
+void RunGtfsCommand(const GtfsCommandOptions& options) {
+  GtfsImport imported;
+  try {
+    imported = ImportGtfs(options.feed, options.import);
+  } catch (const InputError& error) {
+    throw CliFailure(ExitStatus::BadFile, options.feed + ": " + error.what());
+  } catch (const std::length_error& error) {
+    throw CliFailure(ExitStatus::BadFile, options.feed + ": " + error.what());
+  }
+  SaveNetworkFile(imported.network, options.output);
+  WriteToStdout([&](TextOutput& out) { PrintSummary(imported.summary, out); });
+}
+
 }  // namespace
 
 void AddGtfsCommand(CLI::App& program) {
@@ -118,22 +144,6 @@ void AddGtfsCommand(CLI::App& program) {
     if (!given->agencies.empty()) import.agencyIds = SplitList(given->agencies, "--agency");
     if (!given->changeTime.empty()) import.changeTime = Seconds(given->changeTime, "--change-time");
     if (!given->minChange.empty()) import.minChange = Seconds(given->minChange, "--min-change");
-    TextOutput out(stdout);
-    RunGtfsCommand(options, out);
-    out.Finish();
+    RunGtfsCommand(options);
   });
-}
-
-ExitStatus RunGtfsCommand(const GtfsCommandOptions& options, TextOutput& out) {
-  GtfsImport imported;
-  try {
-    imported = ImportGtfs(options.feed, options.import);
-  } catch (const InputError& error) {
-    throw CliFailure(ExitStatus::BadFile, options.feed + ": " + error.what());
-  } catch (const std::length_error& error) {
-    throw CliFailure(ExitStatus::BadFile, options.feed + ": " + error.what());
-  }
-  SaveNetworkFile(imported.network, options.output);
-  PrintSummary(imported.summary, out);
-  return ExitStatus::Ok;
 }

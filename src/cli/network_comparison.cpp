@@ -5,11 +5,9 @@
 #include <cstdlib>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 
 #include "cli/terminal_progress.h"
 #include "network/network.h"
-#include "network/stations.h"
 #include "route/ordered_rows.h"
 #include "route/station_times.h"
 
@@ -21,15 +19,13 @@ struct SharedStation {
   int after = 0;
 };
 
-std::vector<SharedStation> SharedStations(const StationList& before, const StationList& after) {
-  std::unordered_map<std::string, int> afterByName;
-  for (int k = 0; k < after.size(); ++k) {
-    afterByName.emplace(FoldName(after.names[static_cast<size_t>(k)]), k);
-  }
+// The stations of `before` that `after` has too, found by name through after's station index.
+std::vector<SharedStation> SharedStations(const StationList& before, const Network& after,
+                                          const StationList& afterStations) {
   std::vector<SharedStation> shared;
   for (int k = 0; k < before.size(); ++k) {
-    const auto found = afterByName.find(FoldName(before.names[static_cast<size_t>(k)]));
-    if (found != afterByName.end()) shared.push_back({k, found->second});
+    const int16_t node = after.stations().Find(before.names[static_cast<size_t>(k)]);
+    if (node >= 0) shared.push_back({k, StationOf(afterStations, node)});
   }
   return shared;
 }
@@ -103,7 +99,7 @@ Comparison CompareNetworks(const Network& before, const Network& after, int thre
   Comparison result;
   result.stations = ListStations(before);
   const StationList afterStations = ListStations(after);
-  const std::vector<SharedStation> shared = SharedStations(result.stations, afterStations);
+  const std::vector<SharedStation> shared = SharedStations(result.stations, after, afterStations);
   ComputeRowsInOrder<RowChanges>(
       static_cast<int>(shared.size()), threads, [] { return Searches(); },
       [&](Searches& searches, int row, RowChanges& out) {

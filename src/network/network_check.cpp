@@ -24,12 +24,10 @@ using Graph = std::vector<std::vector<int>>;
 Graph StationGraph(const Network& network, const StationList& stations) {
   Graph graph(static_cast<size_t>(stations.size()));
   for (int i = 0; i < network.nodeCount; ++i) {
-    const int16_t* row = network.linkTime[i];
     const int from = StationOf(stations, i);
-    for (int j = 0; j < network.nodeCount; ++j) {
-      if (row[j] >= 0 && StationOf(stations, j) != from) {
-        graph[static_cast<size_t>(from)].push_back(StationOf(stations, j));
-      }
+    for (const IndexedLink link : network.LinksFrom(i)) {
+      const int to = StationOf(stations, link.target);
+      if (to != from) graph[static_cast<size_t>(from)].push_back(to);
     }
   }
   for (std::vector<int>& next : graph) {
@@ -106,10 +104,9 @@ void FindLinkFindings(const Network& network, NetworkCheck& check) {
   const int n = network.nodeCount;
   std::vector<uint8_t> linked(static_cast<size_t>(n), 0);
   for (int i = 0; i < n; ++i) {
-    const int16_t* row = network.linkTime[i];
-    for (int j = 0; j < n; ++j) {
-      if (row[j] < 0) continue;
-      if (row[j] == 0) check.zeroLinks.push_back({i, j});
+    for (const IndexedLink link : network.LinksFrom(i)) {
+      const int j = link.target;
+      if (link.time == 0) check.zeroLinks.push_back({i, j});
       if (i == j) continue;
       linked[i] = linked[j] = 1;
       if (network.linkTime[j][i] < 0) check.oneWayLinks.push_back({i, j});
@@ -155,10 +152,8 @@ void FindLongNames(const Network& network, NetworkCheck& check) {
 
 }  // namespace
 
-NetworkCheck CheckNetwork(const Network& network) {
-  const StationList stations = ListStations(network);
+NetworkCheck CheckNetwork(const Network& network, const StationList& stations) {
   NetworkCheck check;
-  check.stationCount = stations.size();
   FindComponents(network, stations, check);
   FindLinkFindings(network, check);
   FindCaseVariants(network, stations, check);

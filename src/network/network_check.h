@@ -6,10 +6,11 @@
 #include <vector>
 
 class Network;
+struct StationList;
 
 // What is worth knowing about a network before planning on it: the stations that are cut off
 // from the rest, and the signs of a mistake in the links or the names. Node and station
-// numbers are node indexes and indexes into ListStations(network).
+// numbers are node indexes and indexes into the network's StationList.
 
 struct NodeLink {
   int from = 0;
@@ -30,7 +31,6 @@ struct LongName {
 };
 
 struct NetworkCheck {
-  int stationCount = 0;
   // Strongly connected components of the stations, a link from a node of one station to a node
   // of another joining the two stations one way.
   int componentCount = 0;
@@ -45,4 +45,4 @@ struct NetworkCheck {
 
 // Of several components of the largest size, the one holding the station that comes first in
 // the list counts as the largest. Findings are in node order (links: by from, then to).
-NetworkCheck CheckNetwork(const Network& network);
+NetworkCheck CheckNetwork(const Network& network, const StationList& stations);

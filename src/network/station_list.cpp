@@ -15,14 +15,10 @@ StationList ListStations(const Network& network) {
   const StationIndex& index = network.stations();
   std::vector<int16_t> firstNodes;
   std::vector<int32_t> stationOfFirst(static_cast<size_t>(n), -1);
-  std::vector<int32_t> firstOrder(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    const int16_t first = index.StationOf(i);
-    if (first == i) {
-      stationOfFirst[static_cast<size_t>(i)] = static_cast<int32_t>(firstNodes.size());
-      firstNodes.push_back(static_cast<int16_t>(i));
-    }
-    firstOrder[static_cast<size_t>(i)] = stationOfFirst[static_cast<size_t>(first)];
+    if (index.StationOf(i) != i) continue;
+    stationOfFirst[static_cast<size_t>(i)] = static_cast<int32_t>(firstNodes.size());
+    firstNodes.push_back(static_cast<int16_t>(i));
   }
 
   std::vector<int32_t> order(firstNodes.size());
@@ -42,7 +38,8 @@ StationList ListStations(const Network& network) {
   }
   stations.stationOfNode.resize(static_cast<size_t>(n));
   for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-    stations.stationOfNode[i] = position[firstOrder[i]];
+    const auto first = static_cast<size_t>(index.StationOf(static_cast<int>(i)));
+    stations.stationOfNode[i] = position[static_cast<size_t>(stationOfFirst[first])];
   }
   return stations;
 }

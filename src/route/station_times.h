@@ -22,8 +22,6 @@ class StationTimes {
   // The time to station `station` (an index into the StationList), or kUnreached.
   int32_t time(int station) const { return times_[static_cast<size_t>(station)]; }
   const std::vector<int32_t>& times() const { return times_; }
-  // The node times of the last search.
-  const TravelTimes& nodeTimes() const { return search_; }
 
  private:
   TravelTimes search_;
