@@ -40,9 +40,7 @@ std::optional<File> File::Open(const std::string& path, Mode mode) {
 }
 
 std::optional<File> File::StandardInput() {
-  const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) return std::nullopt;
-  return File(fd);
+  return Duplicate(STDIN_FILENO);
 }
 
 std::optional<File> File::Duplicate(int fd) {

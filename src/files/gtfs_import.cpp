@@ -10,6 +10,7 @@
 #include "files/gtfs_feed.h"
 #include "files/gtfs_stations.h"
 #include "files/gtfs_tables.h"
+#include "files/loading_memory.h"
 #include "network/input_error.h"
 #include "text/name_compare.h"
 
@@ -247,15 +248,6 @@ void AddWalkingLinks(Network& network, const NodePlan& nodes, const StationPlan&
   }
 }
 
-int CountLinks(const Network& network) {
-  int links = 0;
-  for (int i = 0; i < network.nodeCount; ++i) {
-    const int16_t* row = network.linkTime[i];
-    for (int j = 0; j < network.nodeCount; ++j) links += (row[j] >= 0) ? 1 : 0;
-  }
-  return links;
-}
-
 }  // namespace
 
 // --- Options -------------------------------------------------------------------------------
@@ -297,10 +289,6 @@ GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options) {
       if (at.empty() || at.back() != trips.routeOf[t]) at.push_back(trips.routeOf[t]);
     }
   }
-  for (auto& at : routesAt) {
-    std::sort(at.begin(), at.end());
-    at.erase(std::unique(at.begin(), at.end()), at.end());
-  }
   const StationPlan stations = PlanStations(stops, transfers, routesAt, routes.labels);
   const NodePlan nodes = PlanNodes(trips, times, stations, routes.labels.size());
   const size_t nodeCount = nodes.station.size();
@@ -310,6 +298,7 @@ GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options) {
                      "); take fewer routes or trips with --route-type, --route, --agency or "
                      "--date");
   }
+  CheckMemoryFor(static_cast<int>(nodeCount));
   const std::vector<uint64_t> rides = RideTimes(times, nodes);
 
   Network& network = result.network;
@@ -327,7 +316,7 @@ GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options) {
 
   summary.stations = static_cast<int>(stations.names.size());
   summary.nodes = network.nodeCount;
-  summary.links = CountLinks(network);
+  summary.links = static_cast<int>(network.linkIndex().linkCount());
   summary.types = network.typeCount;
   summary.tripsUsed = nodes.tripsUsed;
   return result;

@@ -241,7 +241,7 @@ StopTable ReadStops(GtfsFeed& feed, SkipLog& log) {
       continue;
     }
     rows.push_back({std::string(id), std::string(reader.Field(nameColumn)), *type == 1,
-                    std::string(TrimGtfsField(reader.Field(parentColumn)))});
+                    std::string(reader.Field(parentColumn))});
   }
 
   // A stop belongs to its parent station when that is a station of the table; otherwise it is

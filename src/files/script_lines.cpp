@@ -82,9 +82,7 @@ void ScriptLineReader::Keep(std::string& line, const char* bytes, size_t count) 
   const size_t room = maxScriptLineLength + 1 - std::min(line.size(), maxScriptLineLength + 1);
   line.append(bytes, std::min(count, room));
   if (line.size() <= maxScriptLineLength || line[0] == '/') return;
-  if (line.find(lineFeed) != std::string::npos) {
-    throw InputError(std::string("line too long (") + lineFeedOnlyHint + ")");
-  }
+  if (sawBareLineFeed_) throw InputError(std::string("line too long (") + lineFeedOnlyHint + ")");
   throw InputError("line too long (more than " + std::to_string(maxScriptLineLength) +
                    " characters)");
 }
