@@ -98,11 +98,10 @@ void BM_ShowRoute(benchmark::State& state, int size) {
   for (auto _ : state) {
     backend.ForgetDrawCalls();
     for (const BenchQuery query : subject.queries) {
-      const Cursor previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+      const WaitCursor wait;
       ProgressBar bar(window);
       benchmark::DoNotOptimize(
           ShowRoute(network, query.fromNode, query.toNode, window, kRouteList, bar));
-      SetCursor(previous);
     }
     drawCalls = backend.drawCalls().size();
   }

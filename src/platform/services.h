@@ -107,6 +107,19 @@ using Cursor = CursorId;
 Cursor LoadCursor(std::nullptr_t instance, CursorId id);
 Cursor SetCursor(Cursor cursor);  // returns the cursor it replaces
 
+// The wait cursor for the lifetime of the guard; the cursor it replaced comes back on every way
+// out.
+class WaitCursor {
+ public:
+  WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+  ~WaitCursor() { SetCursor(previous_); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  Cursor previous_;
+};
+
 void BeginPaint(Dialog& dialog);
 void EndPaint(Dialog& dialog);
 

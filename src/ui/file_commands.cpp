@@ -49,18 +49,6 @@ void Complain(Dialog* owner, std::string_view title, std::string_view what, cons
   MessageBox(owner, text, title, MB_OK | MB_ICONEXCLAMATION);
 }
 
-// The wait cursor while a feed is read, the previous one back afterwards.
-class WaitCursor {
- public:
-  WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  Cursor previous_;
-};
-
 }  // namespace
 
 const std::vector<FileFilter>& OpenFilter() {

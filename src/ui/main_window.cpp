@@ -89,10 +89,9 @@ int16_t ListRoute(Dialog& dialog) {
 
 void GoCommand(Dialog& dialog) {
   if (fromNode < 0 || toNode < 0) return;
-  const Cursor previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  const WaitCursor wait;
   routeEnd = ListRoute(dialog);
   ShowRouteTime(dialog, *currentNetwork, routeEnd);
-  SetCursor(previous);
 }
 
 bool Command(Dialog& dialog, const DialogMessage& message) {
