@@ -282,6 +282,7 @@ TEST_F(BadInputTest, NetworkFilesTheFormatAllowsReplaceTheNetwork) {
 // called, and is in place again afterwards.
 TEST_F(BadInputTest, NetworkTooLargeForMemoryIsRefusedAndKeepsTheNetwork) {
   if (kAddressSanitizerBuild) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  if (const std::string outer = OuterAddressSpaceLimit(); !outer.empty()) GTEST_SKIP() << outer;
   // 32765 nodes, 8.6 GB long, all of it a hole but the node count.
   const std::string path = dir.File("huge.ntw");
   std::ofstream(path, std::ios::binary) << Word(32765);

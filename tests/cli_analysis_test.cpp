@@ -7,11 +7,14 @@
 //   [SECTION] matrix
 //   [SECTION] reach
 //   [SECTION] compare
+//   [SECTION] Threads the system refuses
 //   [SECTION] check
 //   [SECTION] Arguments, help and the manual
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -357,6 +360,47 @@ TEST_F(CliAnalysisTest, CompareAsJsonAndAsTable) {
   EXPECT_EQ(Output({"compare", "line.ntw", "line.ntw"}),
             "No quickest time changed.\n\n"
             "pairs compared: 6\nslower: 0\nfaster: 0\nlost: 0\ngained: 0\nmean change: +0.00 s\n");
+}
+
+// [SECTION] Threads the system refuses
+
+// matrix and compare under a limit that leaves room for a few threads only: the same output as
+// without it, and a word on stderr about the threads they go on with.
+TEST_F(CliAnalysisTest, AnalysesGoOnWithTheThreadsTheSystemGives) {
+  if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) {
+    GTEST_SKIP() << "needs root and setpriv to run the program as a user with a process limit";
+  }
+  // An ordinary user may have to reach the program and the networks: copies in a folder
+  // everyone may read.
+  std::filesystem::permissions(dir_.path(), std::filesystem::perms(0755));
+  const std::string cli = dir_.File("linwerk-cli");
+  std::filesystem::copy_file(CliPath(), cli);
+  for (const char* name : {"metro.ntw", "metro.scr"}) {
+    dir_.Write(name, ReadWholeFile(SourcePath(std::string("examples/") + name)));
+    std::filesystem::permissions(dir_.File(name), std::filesystem::perms(0644));
+  }
+  const std::vector<std::string> commands[] = {
+      {"matrix", dir_.File("metro.ntw"), "--csv"},
+      {"compare", dir_.File("metro.scr"), dir_.File("metro.ntw"), "--csv"},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args[0]);
+    const ProgramResult unlimited = RunProgram(cli, args);
+    ASSERT_EQ(unlimited.exitCode, 0) << unlimited.err;
+    // Three processes for the user: the program and two threads of the 64 asked for.
+    std::string command = "ulimit -u 3; exec " + cli;
+    for (const std::string& arg : args) command += " " + arg;
+    command += " --threads 64";
+    const ProgramResult limited = RunProgram(
+        "/usr/bin/setpriv",
+        {"--reuid", "65534", "--regid", "65534", "--clear-groups", "/bin/bash", "-c", command});
+    EXPECT_EQ(limited.exitCode, 0) << limited.err;
+    EXPECT_EQ(limited.out, unlimited.out);
+    EXPECT_EQ(limited.err,
+              "linwerk-cli: cannot start 64 threads: Resource temporarily unavailable; going on "
+              "with 1\n" +
+                  unlimited.err);
+  }
 }
 
 // [SECTION] check

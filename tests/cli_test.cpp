@@ -483,6 +483,7 @@ TEST_F(CliTest, ReadsStandardInputAndPipes) {
 // Under a memory limit a network too large for it is refused with what it would need.
 TEST_F(CliTest, NetworkTooLargeForMemoryExitsWithOne) {
   if (kAddressSanitizerBuild) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  if (const std::string outer = OuterAddressSpaceLimit(); !outer.empty()) GTEST_SKIP() << outer;
   // 32765 nodes, 8.6 GB long, all of it a hole but the node count.
   const std::string sparse = dir_.Write("huge.ntw", "\xFD\x7F");
   ASSERT_EQ(::truncate(sparse.c_str(), 2 + int64_t{32765} * (8 * 32765 + 7)), 0);

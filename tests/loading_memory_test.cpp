@@ -67,6 +67,7 @@ TEST(LoadingMemory, RefusesWhatNeedsMoreThanIsAvailable) {
 
 TEST(LoadingMemory, LoadersRefuseWhatTheAddressSpaceLimitCannotHold) {
   if (kAddressSanitizerBuild) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  if (const std::string outer = OuterAddressSpaceLimit(); !outer.empty()) GTEST_SKIP() << outer;
   const TempDir dir;
   const struct {
     const char* what;

@@ -2,12 +2,19 @@
 #include "route/ordered_rows.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <iostream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "support/memory_limit.h"
 
 namespace {
 
@@ -86,6 +93,68 @@ TEST(ComputeRowsInOrder, AFailureStopsTheWorkAndIsRethrown) {
       }
       EXPECT_LT(computed, 1000) << "the threads stop soon";
     }
+  }
+}
+
+// Limits that leave room for no thread, or for a few of 32: the rows are computed all the same,
+// on the threads that started or on the calling thread, and the shortage is reported once.
+TEST(ComputeRowsInOrder, GoesOnWithTheThreadsTheSystemGives) {
+  const auto noProcessLeft = []() -> std::string {
+    // Root may start processes beyond any limit: the child becomes an ordinary user.
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      return "skip: cannot become an ordinary user";
+    }
+    const rlimit one = {1, 1};
+    return ::setrlimit(RLIMIT_NPROC, &one) == 0 ? "" : "skip: cannot limit the processes";
+  };
+  const auto fewStacks = []() -> std::string {
+    if (kAddressSanitizerBuild) return "skip: no address-space limit under AddressSanitizer";
+    if (const std::string outer = OuterAddressSpaceLimit(); !outer.empty()) return "skip: " + outer;
+    // Room for a few of the threads' 8 MiB stacks.
+    const rlimit limit = {AddressSpaceInUse() + (size_t{40} << 20), RLIM_INFINITY};
+    return ::setrlimit(RLIMIT_AS, &limit) == 0 ? "" : "skip: cannot limit the address space";
+  };
+  const struct {
+    const char* what;
+    std::function<std::string()> limit;
+    bool someThreads;  // whether some threads start
+  } cases[] = {{"no process left for a thread", noProcessLeft, false},
+               {"room for a few stacks", fewStacks, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string failure = RunInChild([&]() -> std::string {
+      if (std::string limited = c.limit(); !limited.empty()) return limited;
+      constexpr int kThreads = 32;
+      constexpr int kRows = 500;
+      std::atomic<int> workers = 0;
+      std::vector<ThreadShortage> shortages;
+      std::vector<int> order;
+      ComputeRowsInOrder<int>(
+          kRows, kThreads, [&] { return ++workers; },
+          [&](int&, int row, int& out) { out = row * 3; },
+          [&](int row, const int& out) {
+            if (out == row * 3) order.push_back(row);
+          },
+          [&](const ThreadShortage& shortage) { shortages.push_back(shortage); });
+      if (order.size() != kRows || !std::is_sorted(order.begin(), order.end())) {
+        return "rows lost: " + std::to_string(order.size()) + " emitted";
+      }
+      if (shortages.size() != 1) return std::to_string(shortages.size()) + " reports";
+      const ThreadShortage& shortage = shortages.front();
+      if (shortage.asked != kThreads || shortage.reason.empty()) return "a report without reason";
+      if (c.someThreads != (shortage.working > 0) || shortage.working >= kThreads) {
+        return "working on " + std::to_string(shortage.working) + " threads";
+      }
+      if (workers != std::max(shortage.working, 1)) {
+        return std::to_string(workers) + " workers for " + std::to_string(shortage.working);
+      }
+      return "";
+    });
+    if (failure.starts_with("skip: ")) {
+      std::cout << "[  SKIPPED ] " << c.what << ": " << failure.substr(6) << "\n";
+      continue;
+    }
+    EXPECT_EQ(failure, "");
   }
 }
 

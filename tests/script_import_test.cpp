@@ -502,6 +502,7 @@ std::string ImportStream(const Stream& stream, Network& network) {
 }
 
 TEST(ScriptImportTest, LinesOfAnyLengthKeepMemoryFlat) {
+  if (const std::string outer = OuterAddressSpaceLimit(); !outer.empty()) GTEST_SKIP() << outer;
   constexpr size_t kHuge = size_t{300} << 20;
   const std::string tooLong = "line too long (more than 99 characters)";
   const struct {

@@ -3,12 +3,14 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 #include <thread>
 
 #include "cli/cli_failure.h"
 #include "network/network.h"
 #include "network/station_list.h"
+#include "route/ordered_rows.h"
 #include "text/cp1252.h"
 
 void AddNetworkArgument(CLI::App& command, std::string& network) {
@@ -26,6 +28,11 @@ void AddFormatOptions(CLI::App& command, OutputFormat& format, bool withCsv) {
 
 int DefaultThreads() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void WarnOfThreadShortage(const ThreadShortage& shortage) {
+  std::fprintf(stderr, "linwerk-cli: cannot start %d threads: %s; going on with %d\n",
+               shortage.asked, shortage.reason.c_str(), std::max(shortage.working, 1));
 }
 
 void AddThreadsOption(CLI::App& command, int& threads) {

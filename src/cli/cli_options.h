@@ -10,6 +10,7 @@ class App;
 }
 class Network;
 struct StationList;
+struct ThreadShortage;
 
 // Options that several commands share, and the look-up of the stations they name.
 
@@ -24,6 +25,9 @@ void AddFormatOptions(CLI::App& command, OutputFormat& format, bool withCsv = tr
 // Adds --threads N (1 or more); `threads` starts at DefaultThreads().
 void AddThreadsOption(CLI::App& command, int& threads);
 int DefaultThreads();
+// Says on stderr that fewer threads than asked for could be started, and with how many the
+// work goes on.
+void WarnOfThreadShortage(const ThreadShortage& shortage);
 
 // The station named `station` (UTF-8, any case) as its first node. Throws CliFailure with exit
 // status 2 when the network has no such station.

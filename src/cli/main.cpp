@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
   } catch (const CliFailure& error) {
     std::fprintf(stderr, "linwerk-cli: %s\n", error.what());
     return static_cast<int>(error.status());
+  } catch (const std::bad_alloc&) {
+    // What the system refused beyond every check made before the work began.
+    std::fprintf(stderr, "linwerk-cli: not enough memory\n");
+    return static_cast<int>(ExitStatus::BadFile);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "linwerk-cli: %s\n", error.what());
     return static_cast<int>(ExitStatus::BadFile);

@@ -142,6 +142,7 @@ void WriteMatrix(const Network& network, const StationList& stations, const Matr
         out << text;
         if (progress != nullptr)
           progress->Update(row + 1, static_cast<int>(request.sources.size()));
-      });
+      },
+      WarnOfThreadShortage);
   out << format.Tail();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "cli/cli_options.h"
 #include "cli/terminal_progress.h"
 #include "network/network.h"
 #include "route/ordered_rows.h"
@@ -112,7 +113,8 @@ Comparison CompareNetworks(const Network& before, const Network& after, int thre
                               rowChanges.changes.end());
         Add(result.summary, rowChanges.summary);
         if (progress != nullptr) progress->Update(row + 1, static_cast<int>(shared.size()));
-      });
+      },
+      WarnOfThreadShortage);
   std::sort(result.changes.begin(), result.changes.end(),
             [](const TimeChange& a, const TimeChange& b) { return SortKey(a) < SortKey(b); });
   return result;

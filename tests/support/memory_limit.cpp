@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -37,7 +38,14 @@ std::string ReadAll(int fd) {
 
 }  // namespace
 
-std::string RunUnderMemoryLimit(size_t extraBytes, const std::function<std::string()>& body) {
+std::string OuterAddressSpaceLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) != 0) return "cannot read the address-space limit";
+  if (limit.rlim_cur == RLIM_INFINITY && limit.rlim_max == RLIM_INFINITY) return "";
+  return "an outer address-space limit is in force (ulimit -v)";
+}
+
+std::string RunInChild(const std::function<std::string()>& body) {
   int report[2];
   if (::pipe(report) != 0) return "cannot make a pipe";
   std::fflush(nullptr);
@@ -45,18 +53,13 @@ std::string RunUnderMemoryLimit(size_t extraBytes, const std::function<std::stri
   if (child < 0) return "cannot fork";
   if (child == 0) {
     ::close(report[0]);
-    const rlimit limit = {AddressSpaceInUse() + extraBytes, RLIM_INFINITY};
     std::string result;
-    if (!kAddressSanitizerBuild && ::setrlimit(RLIMIT_AS, &limit) != 0) {
-      result = "cannot set the memory limit";
-    } else {
-      try {
-        result = body();
-      } catch (const std::exception& error) {
-        result = std::string("exception: ") + error.what();
-      } catch (...) {
-        result = "an exception of unknown type";
-      }
+    try {
+      result = body();
+    } catch (const std::exception& error) {
+      result = std::string("exception: ") + error.what();
+    } catch (...) {
+      result = "an exception of unknown type";
     }
     WriteAll(report[1], result.empty() ? "ok" : result);
     ::_exit(0);
@@ -69,4 +72,17 @@ std::string RunUnderMemoryLimit(size_t extraBytes, const std::function<std::stri
   if (WIFSIGNALED(status)) return "the child died of signal " + std::to_string(WTERMSIG(status));
   if (result.empty()) return "the child reported nothing";
   return result == "ok" ? "" : result;
+}
+
+std::string RunUnderMemoryLimit(size_t extraBytes, const std::function<std::string()>& body) {
+  return RunInChild([&]() -> std::string {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0) return "cannot read the memory limit";
+    // An outer limit stays in force: the child may lower its own, not raise it.
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, AddressSpaceInUse() + extraBytes);
+    if (!kAddressSanitizerBuild && ::setrlimit(RLIMIT_AS, &limit) != 0) {
+      return "cannot set the memory limit";
+    }
+    return body();
+  });
 }

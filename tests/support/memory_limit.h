@@ -20,6 +20,15 @@ inline constexpr bool kAddressSanitizerBuild = true;
 inline constexpr bool kAddressSanitizerBuild = false;
 #endif
 
+// Why an address-space limit cannot be tested here, empty when it can: an outer limit is in
+// force (ulimit -v), which the child cannot raise and which may cut in before the one the test
+// sets. Tests that need their limit skip with this reason.
+std::string OuterAddressSpaceLimit();
+
+// Runs `body` in a forked child process and returns what it returned (empty for success), or
+// what went wrong in the child: an exception that escaped, a signal, a lost child.
+std::string RunInChild(const std::function<std::string()>& body);
+
 // Runs `body` in a forked child process whose address space may grow by no more than
 // `extraBytes` beyond what it holds at the fork, so that a reader that keeps too much fails
 // there instead of swapping the machine. Returns what the body returned (empty for success),
