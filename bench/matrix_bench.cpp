@@ -24,7 +24,7 @@
 #include "bench_main.h"
 #include "bench_networks.h"
 #include "cli/matrix_output.h"
-#include "cli/network_comparison.h"
+#include "analysis/network_comparison.h"
 #include "cli/text_output.h"
 #include "network/station_list.h"
 #include "route/travel_times.h"
@@ -72,7 +72,7 @@ std::string MatrixText(const Subject& subject, int threads) {
     MatrixRequest request{subject.sources, {}, OutputFormat::Csv, threads};
     request.destinations.resize(static_cast<size_t>(subject.stations.size()));
     std::iota(request.destinations.begin(), request.destinations.end(), 0);
-    WriteMatrix(*subject.network, subject.stations, request, out, nullptr);
+    WriteMatrix(*subject.network, subject.stations, request, out);
     out.Finish();
   }
   std::string text;
@@ -136,7 +136,7 @@ void BM_Matrix(benchmark::State& state, int size, int sampled, int threads) {
   std::iota(request.destinations.begin(), request.destinations.end(), 0);
   for (auto _ : state) {
     TextOutput out(sink);
-    WriteMatrix(*subject.network, subject.stations, request, out, nullptr);
+    WriteMatrix(*subject.network, subject.stations, request, out);
     out.Finish();
   }
   std::fclose(sink);
@@ -150,7 +150,7 @@ void BM_Compare(benchmark::State& state, int size, int threads) {
   int64_t changes = 0;
   for (auto _ : state) {
     const Comparison comparison =
-        CompareNetworks(*subject.network, *subject.changed, threads, nullptr);
+        CompareNetworks(*subject.network, *subject.changed, threads);
     changes = static_cast<int64_t>(comparison.changes.size());
     benchmark::DoNotOptimize(comparison.changes.data());
   }

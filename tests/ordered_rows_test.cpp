@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "route/ordered_rows.h"
+#include "analysis/ordered_rows.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -10,7 +10,7 @@
 #include "cli/cli_failure.h"
 #include "network/network.h"
 #include "network/station_list.h"
-#include "route/ordered_rows.h"
+#include "analysis/ordered_rows.h"
 #include "text/cp1252.h"
 
 void AddNetworkArgument(CLI::App& command, std::string& network) {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/network_comparison.h"
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "cli/json_output.h"
-#include "cli/network_comparison.h"
 #include "cli/network_input.h"
 #include "cli/table_text.h"
 #include "cli/terminal_progress.h"
@@ -149,7 +149,7 @@ void RunCompare(const CompareOptions& options) {
   Comparison comparison;
   {
     TerminalProgress progress;
-    comparison = CompareNetworks(before, after, options.threads, &progress);
+    comparison = CompareNetworks(before, after, options.threads, progress, WarnOfThreadShortage);
   }
   WriteToStdout([&](TextOutput& out) {
     switch (options.format) {

@@ -34,7 +34,7 @@ void RunMatrix(const MatrixOptions& options) {
   request.format = options.format;
   request.threads = options.threads;
   TerminalProgress progress;
-  WriteToStdout([&](TextOutput& out) { WriteMatrix(network, stations, request, out, &progress); });
+  WriteToStdout([&](TextOutput& out) { WriteMatrix(network, stations, request, out, progress); });
 }
 
 }  // namespace

@@ -8,14 +8,13 @@
 #include <algorithm>
 #include <string>
 
+#include "analysis/travel_matrix.h"
+#include "cli/cli_options.h"
 #include "cli/json_output.h"
 #include "cli/table_text.h"
-#include "cli/terminal_progress.h"
 #include "cli/text_output.h"
 #include "network/network.h"
 #include "network/station_list.h"
-#include "route/ordered_rows.h"
-#include "route/station_times.h"
 #include "text/cp1252.h"
 
 namespace {
@@ -129,20 +128,14 @@ class MatrixFormat {
 // [SECTION] The matrix
 
 void WriteMatrix(const Network& network, const StationList& stations, const MatrixRequest& request,
-                 TextOutput& out, TerminalProgress* progress) {
+                 TextOutput& out, ProgressSink progress) {
   const MatrixFormat format(stations, request);
   out << format.Head();
-  ComputeRowsInOrder<std::string>(
-      static_cast<int>(request.sources.size()), request.threads, [] { return StationTimes(); },
-      [&](StationTimes& search, int row, std::string& text) {
-        search.Search(network, stations, request.sources[static_cast<size_t>(row)]);
-        format.Row(row, search.times(), text);
+  ComputeMatrixRows<std::string>(
+      network, stations, request.sources, request.threads,
+      [&](int row, const std::vector<int32_t>& times, std::string& text) {
+        format.Row(row, times, text);
       },
-      [&](int row, const std::string& text) {
-        out << text;
-        if (progress != nullptr)
-          progress->Update(row + 1, static_cast<int>(request.sources.size()));
-      },
-      WarnOfThreadShortage);
+      [&](int, const std::string& text) { out << text; }, progress, WarnOfThreadShortage);
   out << format.Tail();
 }

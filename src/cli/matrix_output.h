@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "route/progress_sink.h"
 
 class Network;
-class TerminalProgress;
 class TextOutput;
 struct StationList;
 
@@ -21,6 +21,6 @@ struct MatrixRequest {
 
 // Writes the matrix row by row as the rows are done: one search per source station, the sources
 // shared out over the threads, each row formatted on the thread that searched it. `progress`
-// (may be null) hears of every row written.
+// hears of every row written.
 void WriteMatrix(const Network& network, const StationList& stations, const MatrixRequest& request,
-                 TextOutput& out, TerminalProgress* progress);
+                 TextOutput& out, ProgressSink progress = {});

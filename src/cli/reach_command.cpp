@@ -2,12 +2,11 @@
 // reach NETWORK FROM SECONDS [--csv|--json]: the stations within a time of one station.
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "analysis/station_reach.h"
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "cli/json_output.h"
@@ -16,7 +15,6 @@
 #include "cli/text_output.h"
 #include "network/network.h"
 #include "network/station_list.h"
-#include "route/station_times.h"
 #include "text/cp1252.h"
 
 namespace {
@@ -28,31 +26,11 @@ struct ReachOptions {
   OutputFormat format = OutputFormat::Text;
 };
 
-struct Reached {
-  int station = 0;
-  int32_t time = 0;
-};
-
-// The stations reached within `seconds`: quickest first, the start station before the others
-// at the same time, then in list order.
-std::vector<Reached> ReachedWithin(const StationTimes& times, int fromStation, int seconds) {
-  std::vector<Reached> reached;
-  for (int station = 0; station < static_cast<int>(times.times().size()); ++station) {
-    const int32_t time = times.time(station);
-    if (time != StationTimes::kUnreached && time <= seconds) reached.push_back({station, time});
-  }
-  std::sort(reached.begin(), reached.end(), [fromStation](const Reached& a, const Reached& b) {
-    return std::tuple(a.time, a.station != fromStation, a.station) <
-           std::tuple(b.time, b.station != fromStation, b.station);
-  });
-  return reached;
-}
-
-void Write(const StationList& stations, const std::vector<Reached>& reached, OutputFormat format,
-           TextOutput& out) {
+void Write(const StationList& stations, const std::vector<ReachedStation>& reached,
+           OutputFormat format, TextOutput& out) {
   if (format == OutputFormat::Json) {
     Json list = Json::array();
-    for (const Reached& r : reached) {
+    for (const ReachedStation& r : reached) {
       list.push_back({{"station", NameJson(stations.names[static_cast<size_t>(r.station)])},
                       {"time", r.time}});
     }
@@ -60,7 +38,7 @@ void Write(const StationList& stations, const std::vector<Reached>& reached, Out
     return;
   }
   std::string text = format == OutputFormat::Csv ? "station,time\n" : "";
-  for (const Reached& r : reached) {
+  for (const ReachedStation& r : reached) {
     const std::string name = Cp1252ToUtf8(stations.names[static_cast<size_t>(r.station)]);
     if (format == OutputFormat::Csv) {
       AppendCsvField(text, name);
@@ -82,9 +60,8 @@ void RunReach(const ReachOptions& options) {
   const Network network = LoadNetworkOrFail(options.network);
   const StationList stations = ListStations(network);
   const int fromStation = StationOf(stations, StationNode(network, options.from));
-  StationTimes times;
-  times.Search(network, stations, fromStation);
-  const std::vector<Reached> reached = ReachedWithin(times, fromStation, options.seconds);
+  const std::vector<ReachedStation> reached =
+      ReachWithin(network, stations, fromStation, options.seconds);
   WriteToStdout([&](TextOutput& out) { Write(stations, reached, options.format, out); });
 }
 

@@ -13,7 +13,7 @@
 #include "cli/text_output.h"
 #include "network/network.h"
 #include "network/node_names.h"
-#include "route/route_legs.h"
+#include "analysis/route_legs.h"
 #include "route/route_search.h"
 #include "text/cp1252.h"
 

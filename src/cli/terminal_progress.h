@@ -2,10 +2,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 // A progress bar with the count and the time left, drawn on stderr while a long piece of work
 // runs: only when stderr is a terminal, and only once the work has taken more than a second.
-// Redrawn at most ten times a second; the line is cleared again at the end.
+// Redrawn at most ten times a second; the line is cleared again at the end. A ProgressSink may
+// refer to it: it is called as (done, total).
 class TerminalProgress {
  public:
   TerminalProgress();
@@ -15,6 +17,7 @@ class TerminalProgress {
 
   // `done` of `total` are finished.
   void Update(int done, int total);
+  void operator()(int32_t done, int32_t total) { Update(done, total); }
   // Clears the bar's line if one was drawn.
   void Finish();
 

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/network_comparison.h"
+#include "analysis/network_comparison.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <tuple>
 
-#include "cli/cli_options.h"
-#include "cli/terminal_progress.h"
+#include "analysis/ordered_rows.h"
 #include "network/network.h"
-#include "route/ordered_rows.h"
 #include "route/station_times.h"
 
 namespace {
@@ -96,7 +94,7 @@ std::optional<double> ComparisonSummary::meanChange() const {
 }
 
 Comparison CompareNetworks(const Network& before, const Network& after, int threads,
-                           TerminalProgress* progress) {
+                           ProgressSink progress, const ThreadShortageSink& shortage) {
   Comparison result;
   result.stations = ListStations(before);
   const StationList afterStations = ListStations(after);
@@ -112,9 +110,9 @@ Comparison CompareNetworks(const Network& before, const Network& after, int thre
         result.changes.insert(result.changes.end(), rowChanges.changes.begin(),
                               rowChanges.changes.end());
         Add(result.summary, rowChanges.summary);
-        if (progress != nullptr) progress->Update(row + 1, static_cast<int>(shared.size()));
+        if (progress) progress(row + 1, static_cast<int>(shared.size()));
       },
-      WarnOfThreadShortage);
+      shortage);
   std::sort(result.changes.begin(), result.changes.end(),
             [](const TimeChange& a, const TimeChange& b) { return SortKey(a) < SortKey(b); });
   return result;

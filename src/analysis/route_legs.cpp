@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "route/route_legs.h"
+#include "analysis/route_legs.h"
 
 #include <string>
 
-#include "text/name_compare.h"
 #include "network/network.h"
 #include "network/node_names.h"
+#include "text/name_compare.h"
 
 std::vector<RouteLeg> SplitIntoLegs(const Network& network, const std::vector<int16_t>& nodes) {
   std::vector<RouteLeg> legs;

@@ -5,10 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/ordered_rows.h"
 #include "network/station_list.h"
+#include "route/progress_sink.h"
 
 class Network;
-class TerminalProgress;
 
 // A pair of stations whose quickest time differs; stations are indexes into the old network's
 // StationList, times kUnreached (negative) where there is no route.
@@ -46,7 +47,7 @@ struct Comparison {
 
 // Compares the quickest times between every two stations present in both networks (station
 // names matched as everywhere, without regard to case): per station one search in each network,
-// the stations shared out over `threads` threads. `progress` (may be null) hears of every start
-// station done.
+// the stations shared out over `threads` threads. `progress` hears of every start station done;
+// `shortage` of threads the system refused.
 Comparison CompareNetworks(const Network& before, const Network& after, int threads,
-                           TerminalProgress* progress);
+                           ProgressSink progress = {}, const ThreadShortageSink& shortage = {});

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "analysis/station_reach.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "network/station_list.h"
+#include "route/station_times.h"
+
+std::vector<ReachedStation> ReachWithin(const Network& network, const StationList& stations,
+                                        int fromStation, int32_t seconds) {
+  StationTimes times;
+  times.Search(network, stations, fromStation);
+  std::vector<ReachedStation> reached;
+  for (int station = 0; station < stations.size(); ++station) {
+    const int32_t time = times.time(station);
+    if (time != StationTimes::kUnreached && time <= seconds) reached.push_back({station, time});
+  }
+  std::sort(reached.begin(), reached.end(),
+            [fromStation](const ReachedStation& a, const ReachedStation& b) {
+              return std::tuple(a.time, a.station != fromStation, a.station) <
+                     std::tuple(b.time, b.station != fromStation, b.station);
+            });
+  return reached;
+}
