@@ -150,7 +150,7 @@ void BM_Compare(benchmark::State& state, int size, int threads) {
   int64_t changes = 0;
   for (auto _ : state) {
     const Comparison comparison =
-        CompareNetworks(*subject.network, *subject.changed, threads);
+        CompareNetworks(*subject.network, *subject.changed, {}, threads);
     changes = static_cast<int64_t>(comparison.changes.size());
     benchmark::DoNotOptimize(comparison.changes.data());
   }

@@ -100,6 +100,11 @@ const SmallNetwork kNetworks[] = {
     {"ties.ntw",
      {"Zed (A)", "Alpha (A)", "Mid (A)", "Beta (A)"},
      {{0, 1, 0}, {0, 2, 5}, {0, 3, 5}}},
+    // Two ways from Elm to Oak: the Red line straight on (300 s), or back to Ash and on
+    // along the Blue line with a change at Ash and at Oak (230 s).
+    {"two-ways.ntw",
+     {"Ash (Red)", "Elm (Red)", "Oak (Red)", "Ash (Blue)", "Oak (Blue)"},
+     {{0, 1, 100}, {1, 2, 300}, {0, 3, 10}, {3, 4, 120}, {4, 2, 10}}},
     // One of each finding of check.
     {"findings.ntw",
      {"Ash (Red)", "Elm (Red)", "elm (Blue)", "Lone (X)", "Far (Y)", "Gap (Y)", kLongName},
@@ -360,6 +365,120 @@ TEST_F(CliAnalysisTest, CompareAsJsonAndAsTable) {
   EXPECT_EQ(Output({"compare", "line.ntw", "line.ntw"}),
             "No quickest time changed.\n\n"
             "pairs compared: 6\nslower: 0\nfaster: 0\nlost: 0\ngained: 0\nmean change: +0.00 s\n");
+}
+
+// [SECTION] Route options
+
+TEST_F(CliAnalysisTest, RouteOptionsChooseAmongTheRoutes) {
+  struct {
+    const char* what;
+    std::vector<std::string> options;
+    Json time;
+    std::vector<int> nodes;
+    Json applied;
+  } cases[] = {
+      {"quickest", {}, 230, {1, 0, 3, 4}, nullptr},
+      {"no change", {"--max-changes", "0"}, 300, {1, 2}, {{"max_changes", 0}}},
+      {"a penalty that outweighs the time saved",
+       {"--change-penalty", "100"},
+       300,
+       {1, 2},
+       {{"change_penalty", 100}}},
+      {"a penalty that does not",
+       {"--change-penalty", "60"},
+       230,
+       {1, 0, 3, 4},
+       {{"change_penalty", 60}}},
+      {"a station avoided", {"--avoid-station", "ash"}, 300, {1, 2}, {{"avoid_stations", {"ash"}}}},
+      {"a line avoided", {"--avoid-line", "BLUE"}, 300, {1, 2}, {{"avoid_lines", {"BLUE"}}}},
+      {"via a station without a change: there and back",
+       {"--via", "Ash", "--max-changes", "0"},
+       500,
+       {1, 0, 1, 2},
+       {{"max_changes", 0}, {"via", {"Ash"}}}},
+      {"no route within the options",
+       {"--avoid-station", "Ash", "--avoid-line", "Red"},
+       nullptr,
+       {},
+       {{"avoid_stations", {"Ash"}}, {"avoid_lines", {"Red"}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"route", "--json", "two-ways.ntw", "Elm", "Oak"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Json route = JsonOutput(args);
+    EXPECT_EQ(route["time"], c.time);
+    std::vector<int> nodes;
+    for (const Json& node : route["nodes"]) nodes.push_back(node["index"]);
+    EXPECT_EQ(nodes, c.nodes);
+    EXPECT_EQ(route.contains("options") ? route["options"] : Json(nullptr), c.applied);
+  }
+  const Json penalised =
+      JsonOutput({"route", "--json", "two-ways.ntw", "Elm", "Oak", "--change-penalty", "60"});
+  EXPECT_EQ(penalised["cost"], 290) << "the time and two changes of 60 s";
+  EXPECT_EQ(Output({"route", "two-ways.ntw", "Elm", "Oak", "--max-changes", "0"}),
+            "route: 2\nElm (Red)\nOak (Red)\ntime: 300\n");
+}
+
+TEST_F(CliAnalysisTest, RouteOptionsApplyToMatrixReachAndCompare) {
+  const ProgramResult matrix = Run({"matrix", "two-ways.ntw", "--csv", "--avoid-station", "Ash"});
+  EXPECT_EQ(matrix.exitCode, 0) << matrix.err;
+  EXPECT_EQ(matrix.out, "from,Elm,Oak\nElm,0,300\nOak,300,0\n") << "Ash left out";
+  EXPECT_EQ(matrix.err, "options: avoiding station Ash\n");
+  EXPECT_EQ(JsonOutput({"matrix", "two-ways.ntw", "--json", "--max-changes", "0", "--to", "Oak"}),
+            Json::parse(R"j({"options": {"max_changes": 0}, "from": ["Ash", "Elm", "Oak"],
+                            "to": ["Oak"], "times": [[120], [300], [0]]})j"));
+  EXPECT_EQ(
+      Output({"matrix", "two-ways.ntw", "--from", "Elm", "--to", "Oak", "--avoid-line", "Blue"}),
+      "options: avoiding line Blue\n       Oak\nElm    300\n");
+  EXPECT_EQ(Output({"reach", "--csv", "two-ways.ntw", "Elm", "300", "--max-changes", "0"}),
+            "station,time\nElm,0\nAsh,100\nOak,300\n");
+  EXPECT_EQ(Output({"reach", "--csv", "two-ways.ntw", "Elm", "300", "--avoid-station", "Oak"}),
+            "station,time\nElm,0\nAsh,100\n");
+  const ProgramResult compare =
+      Run({"compare", "two-ways.ntw", "two-ways.ntw", "--csv", "--max-changes", "0"});
+  EXPECT_EQ(compare.exitCode, 0) << compare.err;
+  EXPECT_EQ(compare.out, "from,to,old,new,change\n");
+  EXPECT_EQ(compare.err,
+            "options: at most 0 changes\npairs compared: 6\nslower: 0\nfaster: 0\nlost: 0\n"
+            "gained: 0\nmean change: +0.00 s\n");
+  EXPECT_EQ(JsonOutput({"compare", "line.ntw", "line-slow-change.ntw", "--json", "--change-penalty",
+                        "5"})["summary"]["options"],
+            Json::parse(R"j({"change_penalty": 5})j"));
+}
+
+TEST_F(CliAnalysisTest, RouteOptionsThatCannotApplyExitWithTwo) {
+  struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"route", "two-ways.ntw", "Elm", "Oak", "--via", "Birch"}, "unknown station: Birch"},
+      {{"route", "two-ways.ntw", "Elm", "Oak", "--avoid-station", "elm"},
+       "the start station is avoided: Elm"},
+      {{"route", "two-ways.ntw", "Elm", "Oak", "--avoid-station", "Oak"},
+       "the destination station is avoided: Oak"},
+      {{"route", "two-ways.ntw", "Elm", "Oak", "--avoid-line", "Green"}, "no node of line: Green"},
+      {{"route", "two-ways.ntw", "Elm", "Oak", "--via", "Ash", "--avoid-station", "Ash"},
+       "a via station is avoided: Ash"},
+      {{"route", "two-ways.ntw", "Elm", "Oak", "--distances", "--max-changes", "1"},
+       "--distances cannot be combined with route options"},
+      {{"matrix", "two-ways.ntw", "--from", "Ash", "--avoid-station", "ash"},
+       "--from names a station to avoid: Ash"},
+      {{"reach", "two-ways.ntw", "Ash", "100", "--avoid-station", "Ash"},
+       "the start station is avoided: Ash"},
+      {{"compare", "two-ways.ntw", "line.ntw", "--avoid-line", "Blue"}, ""},
+      {{"compare", "two-ways.ntw", "oneway.ntw", "--avoid-line", "Blue"}, "no node of line: Blue"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Shown(c.args));
+    const ProgramResult result = Run(c.args);
+    if (std::string(c.message).empty()) {
+      EXPECT_EQ(result.exitCode, 0) << result.err;
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
 }
 
 // [SECTION] Threads the system refuses

@@ -7,8 +7,8 @@
 #include <tuple>
 
 #include "analysis/ordered_rows.h"
+#include "analysis/station_search.h"
 #include "network/network.h"
-#include "route/station_times.h"
 
 namespace {
 
@@ -18,20 +18,33 @@ struct SharedStation {
   int after = 0;
 };
 
-// The stations of `before` that `after` has too, found by name through after's station index.
-std::vector<SharedStation> SharedStations(const StationList& before, const Network& after,
-                                          const StationList& afterStations) {
+// The stations of `before` that `after` has too, found by name through after's station index,
+// but those the options avoid.
+std::vector<SharedStation> SharedStations(const Network& beforeNetwork, const StationList& before,
+                                          const Network& after, const StationList& afterStations,
+                                          const RouteOptions& options) {
   std::vector<SharedStation> shared;
   for (int k = 0; k < before.size(); ++k) {
     const int16_t node = after.stations().Find(before.names[static_cast<size_t>(k)]);
-    if (node >= 0) shared.push_back({k, StationOf(afterStations, node)});
+    if (node < 0) continue;
+    if (AvoidsStation(beforeNetwork, options, before.firstNode[static_cast<size_t>(k)])) continue;
+    shared.push_back({k, StationOf(afterStations, node)});
   }
   return shared;
 }
 
+// The options in one network; none where none are given.
+struct Rules {
+  Rules(const Network& network, const RouteOptions& options)
+      : given(!options.empty()), rules(given ? ResolveRules(network, options) : SearchRules()) {}
+  const SearchRules* get() const { return given ? &rules : nullptr; }
+  bool given;
+  SearchRules rules;
+};
+
 struct Searches {
-  StationTimes before;
-  StationTimes after;
+  StationSearch before;
+  StationSearch after;
 };
 
 struct RowChanges {
@@ -46,8 +59,8 @@ void CompareRow(const Searches& searches, const std::vector<SharedStation>& shar
   const int from = shared[static_cast<size_t>(row)].before;
   for (size_t k = 0; k < shared.size(); ++k) {
     if (static_cast<int>(k) == row) continue;
-    const int32_t oldTime = searches.before.time(shared[k].before);
-    const int32_t newTime = searches.after.time(shared[k].after);
+    const int32_t oldTime = searches.before.times()[static_cast<size_t>(shared[k].before)];
+    const int32_t newTime = searches.after.times()[static_cast<size_t>(shared[k].after)];
     ComparisonSummary& summary = out.summary;
     ++summary.compared;
     if (oldTime >= 0 && newTime >= 0) {
@@ -93,14 +106,20 @@ std::optional<double> ComparisonSummary::meanChange() const {
   return static_cast<double>(changeSum) / static_cast<double>(bothReached);
 }
 
-Comparison CompareNetworks(const Network& before, const Network& after, int threads,
-                           ProgressSink progress, const ThreadShortageSink& shortage) {
+Comparison CompareNetworks(const Network& before, const Network& after, const RouteOptions& options,
+                           int threads, ProgressSink progress, const ThreadShortageSink& shortage) {
   Comparison result;
   result.stations = ListStations(before);
   const StationList afterStations = ListStations(after);
-  const std::vector<SharedStation> shared = SharedStations(result.stations, after, afterStations);
+  const std::vector<SharedStation> shared =
+      SharedStations(before, result.stations, after, afterStations, options);
+  const Rules beforeRules(before, options);
+  const Rules afterRules(after, options);
   ComputeRowsInOrder<RowChanges>(
-      static_cast<int>(shared.size()), threads, [] { return Searches(); },
+      static_cast<int>(shared.size()), threads,
+      [&] {
+        return Searches{StationSearch(beforeRules.get()), StationSearch(afterRules.get())};
+      },
       [&](Searches& searches, int row, RowChanges& out) {
         searches.before.Search(before, result.stations, shared[static_cast<size_t>(row)].before);
         searches.after.Search(after, afterStations, shared[static_cast<size_t>(row)].after);

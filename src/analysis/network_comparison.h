@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/ordered_rows.h"
+#include "analysis/route_options.h"
 #include "network/station_list.h"
 #include "route/progress_sink.h"
 
@@ -46,8 +47,10 @@ struct Comparison {
 };
 
 // Compares the quickest times between every two stations present in both networks (station
-// names matched as everywhere, without regard to case): per station one search in each network,
-// the stations shared out over `threads` threads. `progress` hears of every start station done;
-// `shortage` of threads the system refused.
-Comparison CompareNetworks(const Network& before, const Network& after, int threads,
-                           ProgressSink progress = {}, const ThreadShortageSink& shortage = {});
+// names matched as everywhere, without regard to case), under `options` in each network, leaving
+// out the stations they avoid: per station one search in each network, the stations shared out
+// over `threads` threads. `progress` hears of every start station done, `shortage` of threads the
+// system refused. Throws InputError when the options do not fit either network.
+Comparison CompareNetworks(const Network& before, const Network& after, const RouteOptions& options,
+                           int threads, ProgressSink progress = {},
+                           const ThreadShortageSink& shortage = {});

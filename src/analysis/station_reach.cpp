@@ -4,17 +4,19 @@
 #include <algorithm>
 #include <tuple>
 
+#include "analysis/station_search.h"
 #include "network/station_list.h"
-#include "route/station_times.h"
 
 std::vector<ReachedStation> ReachWithin(const Network& network, const StationList& stations,
-                                        int fromStation, int32_t seconds) {
-  StationTimes times;
-  times.Search(network, stations, fromStation);
+                                        int fromStation, int32_t seconds,
+                                        const SearchRules* rules) {
+  StationSearch search(rules);
+  search.Search(network, stations, fromStation);
+  const std::vector<int32_t>& times = search.times();
   std::vector<ReachedStation> reached;
   for (int station = 0; station < stations.size(); ++station) {
-    const int32_t time = times.time(station);
-    if (time != StationTimes::kUnreached && time <= seconds) reached.push_back({station, time});
+    const int32_t time = times[static_cast<size_t>(station)];
+    if (time != StationSearch::kUnreached && time <= seconds) reached.push_back({station, time});
   }
   std::sort(reached.begin(), reached.end(),
             [fromStation](const ReachedStation& a, const ReachedStation& b) {

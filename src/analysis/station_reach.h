@@ -6,6 +6,7 @@
 
 class Network;
 struct StationList;
+struct SearchRules;
 
 struct ReachedStation {
   int station = 0;  // an index into the StationList
@@ -13,7 +14,8 @@ struct ReachedStation {
 };
 
 // The stations reachable from `fromStation` (an index into `stations`, which must be
-// ListStations(network)) within `seconds`: quickest first, the start station before the others
-// at the same time, then in list order.
+// ListStations(network)) within `seconds` under `rules` (null: none): quickest first, the start
+// station before the others at the same time, then in list order.
 std::vector<ReachedStation> ReachWithin(const Network& network, const StationList& stations,
-                                        int fromStation, int32_t seconds);
+                                        int fromStation, int32_t seconds,
+                                        const SearchRules* rules = nullptr);

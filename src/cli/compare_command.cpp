@@ -14,6 +14,7 @@
 #include "cli/commands.h"
 #include "cli/json_output.h"
 #include "cli/network_input.h"
+#include "cli/route_option_args.h"
 #include "cli/table_text.h"
 #include "cli/terminal_progress.h"
 #include "cli/text_output.h"
@@ -27,6 +28,7 @@ struct CompareOptions {
   std::string after;
   OutputFormat format = OutputFormat::Text;
   int threads = 1;
+  RouteOptionArgs routeOptions;
 };
 
 std::string StationName(const Comparison& comparison, int station) {
@@ -47,8 +49,8 @@ std::string MeanText(const ComparisonSummary& summary) {
   return text;
 }
 
-std::string SummaryText(const ComparisonSummary& summary) {
-  std::string text;
+std::string SummaryText(const ComparisonSummary& summary, const RouteOptions& options) {
+  std::string text = OptionsLine(options);
   const struct {
     const char* label;
     int64_t value;
@@ -68,9 +70,9 @@ std::string SummaryText(const ComparisonSummary& summary) {
 
 // [SECTION] The three forms
 
-void WriteTable(const Comparison& comparison, TextOutput& out) {
+void WriteTable(const Comparison& comparison, const RouteOptions& options, TextOutput& out) {
   if (comparison.changes.empty()) {
-    out << "No quickest time changed.\n\n" << SummaryText(comparison.summary);
+    out << "No quickest time changed.\n\n" << SummaryText(comparison.summary, options);
     return;
   }
   // Cells first, to size the columns.
@@ -98,7 +100,7 @@ void WriteTable(const Comparison& comparison, TextOutput& out) {
     while (line.ends_with(' ')) line.pop_back();
     out << line << "\n";
   }
-  out << "\n" << SummaryText(comparison.summary);
+  out << "\n" << SummaryText(comparison.summary, options);
 }
 
 void WriteCsv(const Comparison& comparison, TextOutput& out) {
@@ -120,7 +122,8 @@ void WriteCsv(const Comparison& comparison, TextOutput& out) {
   out << text;
 }
 
-void WriteJsonComparison(const Comparison& comparison, TextOutput& out) {
+void WriteJsonComparison(const Comparison& comparison, const RouteOptions& options,
+                         TextOutput& out) {
   Json changes = Json::array();
   for (const TimeChange& change : comparison.changes) {
     const bool both = change.oldTime >= 0 && change.newTime >= 0;
@@ -132,40 +135,47 @@ void WriteJsonComparison(const Comparison& comparison, TextOutput& out) {
   }
   const ComparisonSummary& summary = comparison.summary;
   const std::optional<double> mean = summary.meanChange();
-  const Json result = {{"changes", std::move(changes)},
-                       {"summary",
-                        {{"compared", summary.compared},
-                         {"slower", summary.slower},
-                         {"faster", summary.faster},
-                         {"lost", summary.lost},
-                         {"gained", summary.gained},
-                         {"mean_change", mean ? Json(*mean) : Json(nullptr)}}}};
+  Json result = {{"changes", std::move(changes)},
+                 {"summary",
+                  {{"compared", summary.compared},
+                   {"slower", summary.slower},
+                   {"faster", summary.faster},
+                   {"lost", summary.lost},
+                   {"gained", summary.gained},
+                   {"mean_change", mean ? Json(*mean) : Json(nullptr)}}}};
+  if (!options.empty()) result["summary"]["options"] = OptionsJson(options);
   WriteJson(out, result);
 }
 
 void RunCompare(const CompareOptions& options) {
   const Network before = LoadNetworkOrFail(options.before);
   const Network after = LoadNetworkOrFail(options.after);
+  const RouteOptions routeOptions = options.routeOptions.ToOptions();
+  if (!routeOptions.empty()) {
+    RulesOrFail(before, routeOptions, options.before);
+    RulesOrFail(after, routeOptions, options.after);
+  }
   Comparison comparison;
   {
     TerminalProgress progress;
-    comparison = CompareNetworks(before, after, options.threads, progress, WarnOfThreadShortage);
+    comparison = CompareNetworks(before, after, routeOptions, options.threads, progress,
+                                 WarnOfThreadShortage);
   }
   WriteToStdout([&](TextOutput& out) {
     switch (options.format) {
       case OutputFormat::Text:
-        WriteTable(comparison, out);
+        WriteTable(comparison, routeOptions, out);
         return;
       case OutputFormat::Csv:
         WriteCsv(comparison, out);
         return;
       case OutputFormat::Json:
-        WriteJsonComparison(comparison, out);
+        WriteJsonComparison(comparison, routeOptions, out);
         return;
     }
   });
   if (options.format == OutputFormat::Csv) {
-    std::fputs(SummaryText(comparison.summary).c_str(), stderr);
+    std::fputs(SummaryText(comparison.summary, routeOptions).c_str(), stderr);
   }
 }
 
@@ -179,6 +189,7 @@ void AddCompareCommand(CLI::App& program) {
   command->add_option("NEW", options->after, "The network after the change")->required();
   AddFormatOptions(*command, options->format);
   AddThreadsOption(*command, options->threads);
+  AddRouteOptions(*command, options->routeOptions);
   command->footer(
       "Compares every ordered pair of two stations present in both networks. Pairs that lost\n"
       "their route come first, then those that gained one, then the others by the size of\n"
@@ -187,6 +198,8 @@ void AddCompareCommand(CLI::App& program) {
       "Table: old and new \"-\" where there is no route. CSV: \"from,to,old,new,change\" rows,\n"
       "empty where there is no route; the summary goes to stderr. JSON: {\"changes\":\n"
       "[{\"from\", \"to\", \"old\", \"new\", \"change\"}, ...], \"summary\": {\"compared\",\n"
-      "\"slower\", \"faster\", \"lost\", \"gained\", \"mean_change\"}}, null where there is none.");
+      "\"slower\", \"faster\", \"lost\", \"gained\", \"mean_change\"}}, null where there is none.\n"
+      "Route options (see route --help) apply in both networks; the stations to avoid are\n"
+      "left out; the summary names the options.");
   command->callback([options] { RunCompare(*options); });
 }

@@ -11,6 +11,7 @@
 #include "analysis/travel_matrix.h"
 #include "cli/cli_options.h"
 #include "cli/json_output.h"
+#include "cli/route_option_args.h"
 #include "cli/table_text.h"
 #include "cli/text_output.h"
 #include "network/network.h"
@@ -42,6 +43,7 @@ class MatrixFormat {
     std::string head;
     switch (request_.format) {
       case OutputFormat::Text:
+        if (request_.options != nullptr) head = OptionsLine(*request_.options);
         head.append(static_cast<size_t>(nameWidth_), ' ');
         for (size_t k = 0; k < request_.destinations.size(); ++k) {
           head += "  ";
@@ -58,7 +60,12 @@ class MatrixFormat {
         head += '\n';
         return head;
       case OutputFormat::Json:
-        return "{\"from\":" + NamesJson(request_.sources).dump() +
+        if (request_.options != nullptr) {
+          head = "{\"options\":" + OptionsJson(*request_.options).dump() + ",";
+        } else {
+          head = "{";
+        }
+        return head + "\"from\":" + NamesJson(request_.sources).dump() +
                ",\"to\":" + NamesJson(request_.destinations).dump() + ",\"times\":[";
     }
     return head;
@@ -132,7 +139,7 @@ void WriteMatrix(const Network& network, const StationList& stations, const Matr
   const MatrixFormat format(stations, request);
   out << format.Head();
   ComputeMatrixRows<std::string>(
-      network, stations, request.sources, request.threads,
+      network, stations, request.sources, request.rules, request.threads,
       [&](int row, const std::vector<int32_t>& times, std::string& text) {
         format.Row(row, times, text);
       },

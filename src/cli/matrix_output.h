@@ -9,6 +9,8 @@
 class Network;
 class TextOutput;
 struct StationList;
+struct SearchRules;
+struct RouteOptions;
 
 // What `matrix` computes: the quickest times from every source station to every destination
 // station (indexes into the StationList, in list order), in one format, on some threads.
@@ -17,6 +19,8 @@ struct MatrixRequest {
   std::vector<int> destinations;
   OutputFormat format = OutputFormat::Text;
   int threads = 1;
+  const SearchRules* rules = nullptr;     // the route options; null without
+  const RouteOptions* options = nullptr;  // as given, named by the JSON and table forms
 };
 
 // Writes the matrix row by row as the rows are done: one search per source station, the sources

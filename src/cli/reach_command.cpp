@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "analysis/station_reach.h"
+#include "cli/cli_failure.h"
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "cli/json_output.h"
 #include "cli/network_input.h"
+#include "cli/route_option_args.h"
 #include "cli/table_text.h"
 #include "cli/text_output.h"
 #include "network/network.h"
@@ -24,6 +26,7 @@ struct ReachOptions {
   std::string from;
   int seconds = 0;
   OutputFormat format = OutputFormat::Text;
+  RouteOptionArgs routeOptions;
 };
 
 void Write(const StationList& stations, const std::vector<ReachedStation>& reached,
@@ -59,9 +62,18 @@ void Write(const StationList& stations, const std::vector<ReachedStation>& reach
 void RunReach(const ReachOptions& options) {
   const Network network = LoadNetworkOrFail(options.network);
   const StationList stations = ListStations(network);
-  const int fromStation = StationOf(stations, StationNode(network, options.from));
-  const std::vector<ReachedStation> reached =
-      ReachWithin(network, stations, fromStation, options.seconds);
+  const int16_t fromNode = StationNode(network, options.from);
+  const int fromStation = StationOf(stations, fromNode);
+  const RouteOptions routeOptions = options.routeOptions.ToOptions();
+  SearchRules rules;
+  if (!routeOptions.empty()) {
+    rules = RulesOrFail(network, routeOptions);
+    if (AvoidsStation(network, routeOptions, network.stations().StationOf(fromNode))) {
+      throw CliFailure(ExitStatus::BadArguments, "the start station is avoided: " + options.from);
+    }
+  }
+  const std::vector<ReachedStation> reached = ReachWithin(
+      network, stations, fromStation, options.seconds, routeOptions.empty() ? nullptr : &rules);
   WriteToStdout([&](TextOutput& out) { Write(stations, reached, options.format, out); });
 }
 
@@ -77,9 +89,11 @@ void AddReachCommand(CLI::App& program) {
       ->required()
       ->check(CLI::NonNegativeNumber);
   AddFormatOptions(*command, options->format);
+  AddRouteOptions(*command, options->routeOptions);
   command->footer(
       "FROM comes first, at 0; stations of equal time follow in the order of the route\n"
       "planner's lists. Table: \"TIME  STATION\" lines. CSV: \"station,time\" rows under that\n"
-      "header. JSON: [{\"station\": NAME, \"time\": SECONDS}, ...].");
+      "header. JSON: [{\"station\": NAME, \"time\": SECONDS}, ...]. Route options (see\n"
+      "route --help) apply to every route; a station to avoid is never reached.");
   command->callback([options] { RunReach(*options); });
 }

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "analysis/option_search.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "network/input_error.h"
+#include "network/network.h"
+#include "network/station_list.h"
+
+namespace {
+
+// More states than this would take gigabytes; no sensible option needs them.
+constexpr int64_t kMostStates = int64_t{1} << 26;
+
+}  // namespace
+
+void OptionSearch::Clear() {
+  for (const int32_t state : touched_) states_[static_cast<size_t>(state)] = kClean;
+  touched_.clear();
+  while (!queue_.empty()) queue_.Pop();
+}
+
+void OptionSearch::Begin(const Network& network, const SearchRules& rules, int16_t startStation) {
+  Clear();
+  network_ = &network;
+  rules_ = &rules;
+  nodeCount_ = network.nodeCount;
+  layers_ = rules.layers();
+  viaLayers_ = static_cast<int>(rules.via.size()) + 1;
+  const int64_t states = int64_t{nodeCount_} * layers_ + 1;
+  if (states > kMostStates) throw InputError("the route options need too many search states");
+  if (states_.size() < static_cast<size_t>(states))
+    states_.resize(static_cast<size_t>(states), kClean);
+  queue_.Reset(int32_t{network.linkIndex().timeBound()} + rules.changePenalty + 1);
+
+  const auto start = static_cast<int32_t>(states - 1);
+  states_[static_cast<size_t>(start)] = {0, 0, -1, 1};
+  touched_.push_back(start);
+  for (int node = startStation; node >= 0; node = network.stations().NextInStation(node)) {
+    if (rules.Blocked(node)) continue;
+    Offer(start, node * layers_ + Advance(0, node), 0, 0);
+  }
+}
+
+// The via layer after entering `node` with `via` stations passed.
+int OptionSearch::Advance(int via, int node) const {
+  const int16_t station = network_->stations().StationOf(node);
+  const std::vector<int16_t>& stations = rules_->via;
+  while (via < static_cast<int>(stations.size()) && stations[static_cast<size_t>(via)] == station) {
+    ++via;
+  }
+  return via;
+}
+
+void OptionSearch::Offer(int32_t from, int32_t to, int32_t cost, int32_t travel) {
+  if (cost >= kBound) return;
+  State& target = states_[static_cast<size_t>(to)];
+  if (target.settled != 0) return;
+  if (cost < target.cost) {
+    if (target.lowest < 0) touched_.push_back(to);
+    target = {cost, travel, from, 0};
+    queue_.Push(cost, to);
+  } else if (cost == target.cost && from < target.lowest) {
+    target.lowest = from;
+    target.travel = travel;
+  }
+}
+
+void OptionSearch::Expand(int32_t state) {
+  const State here = states_[static_cast<size_t>(state)];
+  const int node = state / layers_;
+  const int layer = state % layers_;
+  const int changes = layer / viaLayers_;
+  const int via = layer % viaLayers_;
+  const StationIndex& stations = network_->stations();
+  const int16_t station = stations.StationOf(node);
+  for (const IndexedLink link : network_->linkIndex().From(node)) {
+    const int target = link.target;
+    if (rules_->Blocked(target)) continue;
+    const bool change = stations.StationOf(target) == station;
+    const int nextChanges = changes + (change ? 1 : 0);
+    if (nextChanges >= rules_->changeLayers() && rules_->maxChanges >= 0) continue;
+    const int nextLayer =
+        (rules_->maxChanges < 0 ? 0 : nextChanges) * viaLayers_ + Advance(via, target);
+    const int32_t cost = here.cost + link.time + (change ? rules_->changePenalty : 0);
+    Offer(state, target * layers_ + nextLayer, cost, here.travel + link.time);
+  }
+}
+
+void OptionSearch::SettleAll(int16_t destinationStation, ProgressSink progress) {
+  const auto total = static_cast<int32_t>(
+      std::min<int64_t>(int64_t{nodeCount_} * layers_, std::numeric_limits<int32_t>::max()));
+  int32_t settled = 0;
+  int32_t nextReport = progress ? 1 : std::numeric_limits<int32_t>::max();
+  int32_t stopAbove = kBound;  // once a route ends: its cost
+  const StationIndex& stations = network_->stations();
+  while (!queue_.empty()) {
+    const int32_t state = queue_.Pop();
+    State& here = states_[static_cast<size_t>(state)];
+    if (here.settled != 0) continue;
+    if (here.cost > stopAbove) break;
+    here.settled = 1;
+    const int node = state / layers_;
+    if (destinationStation >= 0 && stations.StationOf(node) == destinationStation &&
+        Accepting(state % layers_)) {
+      stopAbove = std::min(stopAbove, here.cost);
+    }
+    Expand(state);
+    if (++settled >= nextReport) nextReport = std::max(progress(settled, total), settled + 1);
+  }
+}
+
+void OptionSearch::Search(const Network& network, const SearchRules& rules, int16_t startStation,
+                          int16_t destinationStation, ProgressSink progress) {
+  Begin(network, rules, startStation);
+  destination_ = destinationStation;
+  SettleAll(destinationStation, progress);
+}
+
+int32_t OptionSearch::LastState(int16_t destinationStation) const {
+  int32_t last = -1;
+  for (int node = destinationStation; node >= 0; node = network_->stations().NextInStation(node)) {
+    for (int layer = 0; layer < layers_; ++layer) {
+      const int32_t state = node * layers_ + layer;
+      const State& here = states_[static_cast<size_t>(state)];
+      if (here.settled == 0 || !Accepting(layer)) continue;
+      if (last < 0 || here.cost < states_[static_cast<size_t>(last)].cost) last = state;
+    }
+  }
+  return last;
+}
+
+bool OptionSearch::Route(std::vector<int16_t>& nodes, std::vector<int32_t>& arrivals,
+                         int32_t& cost) const {
+  nodes.clear();
+  arrivals.clear();
+  if (destination_ < 0) return false;
+  const int32_t last = LastState(destination_);
+  if (last < 0) return false;
+  cost = states_[static_cast<size_t>(last)].cost;
+  const auto start = static_cast<int32_t>(int64_t{nodeCount_} * layers_);
+  for (int32_t state = last; state != start; state = states_[static_cast<size_t>(state)].lowest) {
+    nodes.push_back(static_cast<int16_t>(state / layers_));
+    arrivals.push_back(states_[static_cast<size_t>(state)].travel);
+  }
+  std::reverse(nodes.begin(), nodes.end());
+  std::reverse(arrivals.begin(), arrivals.end());
+  return true;
+}
+
+void OptionSearch::StationTimes(const StationList& stations, std::vector<int32_t>& times) const {
+  times.assign(static_cast<size_t>(stations.size()), kUnreached);
+  // Per station the state its route ends in: the lowest state of the lowest cost.
+  std::vector<int32_t> ends(times.size(), -1);
+  for (const int32_t state : touched_) {
+    const State& here = states_[static_cast<size_t>(state)];
+    const int node = state / layers_;
+    if (here.settled == 0 || node >= nodeCount_ || !Accepting(state % layers_)) continue;
+    int32_t& end = ends[static_cast<size_t>(stations.stationOfNode[static_cast<size_t>(node)])];
+    const int32_t endCost = end < 0 ? kBound : states_[static_cast<size_t>(end)].cost;
+    if (here.cost < endCost || (here.cost == endCost && state < end)) end = state;
+  }
+  for (size_t station = 0; station < ends.size(); ++station) {
+    if (ends[station] >= 0) times[station] = states_[static_cast<size_t>(ends[station])].travel;
+  }
+}
