@@ -29,13 +29,12 @@ Adjacency BuildAdjacency(const Network& network) {
   graph.offsets.reserve(static_cast<size_t>(n) + 1);
   graph.offsets.push_back(0);
   for (int i = 0; i < n; ++i) {
-    const int16_t* row = network.linkTime[i];
-    for (int j = 0; j < n; ++j) {
-      if (row[j] < 0) continue;
+    network.linkTime.ForEachSet(i, [&](int j, int16_t time) {
+      if (time < 0) return;
       graph.targets.push_back(j);
-      graph.times.push_back(row[j]);
-      graph.maxTime = std::max<int32_t>(graph.maxTime, row[j]);
-    }
+      graph.times.push_back(time);
+      graph.maxTime = std::max<int32_t>(graph.maxTime, time);
+    });
     graph.offsets.push_back(static_cast<int32_t>(graph.targets.size()));
   }
   return graph;

@@ -199,8 +199,7 @@ std::vector<BenchQuery> RandomQueries(const Network& network, int count, uint32_
 double LinksPerNode(const Network& network) {
   int64_t links = 0;
   for (int i = 0; i < network.nodeCount; ++i) {
-    const int16_t* row = network.linkTime[i];
-    for (int j = 0; j < network.nodeCount; ++j) links += row[j] >= 0;
+    network.linkTime.ForEachSet(i, [&](int, int16_t time) { links += time >= 0; });
   }
   return static_cast<double>(links) / network.nodeCount;
 }

@@ -34,7 +34,6 @@
 #include "files/cell_words.h"
 #include "files/network_file.h"
 #include "files/script_import.h"
-#include "network/link_matrix.h"
 
 namespace {
 
@@ -80,13 +79,15 @@ class PlainLoader {
 
   int Load() {
     const int n = Word();
-    times_.Resize(n, n + 2);
-    types_.Resize(n, n + 2);
+    const size_t cells = static_cast<size_t>(n) * static_cast<size_t>(n);
+    times_ = std::make_unique_for_overwrite<int16_t[]>(cells);
+    types_ = std::make_unique_for_overwrite<int16_t[]>(cells);
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n;) {
         Ensure(8);
         const int count = std::min<int>(n - j, static_cast<int>((end_ - pos_) / 8));
-        UnpackCells(buffer_.data() + pos_, count, times_[i] + j, types_[i] + j);
+        const size_t at = static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j);
+        UnpackCells(buffer_.data() + pos_, count, times_.get() + at, types_.get() + at);
         pos_ += static_cast<size_t>(count) * 8;
         j += count;
       }
@@ -129,8 +130,8 @@ class PlainLoader {
   std::vector<unsigned char> buffer_;
   size_t pos_ = 0;
   size_t end_ = 0;
-  LinkMatrix times_;
-  LinkMatrix types_;
+  std::unique_ptr<int16_t[]> times_;
+  std::unique_ptr<int16_t[]> types_;
   std::vector<std::string> names_;
 };
 

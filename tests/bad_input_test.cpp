@@ -20,6 +20,7 @@
 #include "support/editor_fixture.h"
 #include "support/memory_limit.h"
 #include "support/network_compare.h"
+#include "support/network_files.h"
 #include "ui/app.h"
 #include "ui/current_network.h"
 
@@ -283,10 +284,9 @@ TEST_F(BadInputTest, NetworkFilesTheFormatAllowsReplaceTheNetwork) {
 TEST_F(BadInputTest, NetworkTooLargeForMemoryIsRefusedAndKeepsTheNetwork) {
   if (kAddressSanitizerBuild) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   if (const std::string outer = OuterAddressSpaceLimit(); !outer.empty()) GTEST_SKIP() << outer;
-  // 32765 nodes, 8.6 GB long, all of it a hole but the node count.
-  const std::string path = dir.File("huge.ntw");
-  std::ofstream(path, std::ios::binary) << Word(32765);
-  ASSERT_EQ(::truncate(path.c_str(), 2 + int64_t{32765} * (8 * 32765 + 7)), 0);
+  // 32765 nodes, 8.6 GB long, nearly all of it a hole: every cell a link of 0 s.
+  const std::string path = AllLinkedNetworkFile(dir, "huge.ntw", 32765);
+  ASSERT_FALSE(path.empty());
   const std::string failure = RunUnderMemoryLimit(size_t{256} << 20, [&]() -> std::string {
     std::set_new_handler(OutOfMemory);
     const Network* before = currentNetwork.get();
@@ -294,7 +294,7 @@ TEST_F(BadInputTest, NetworkTooLargeForMemoryIsRefusedAndKeepsTheNetwork) {
     if (std::get_new_handler() != &OutOfMemory) return "the handler is not back";
     if (backend.messageBoxes().size() != 1) return "not one message";
     const std::string expected =
-        "Cannot load " + path + ": not enough memory for 32765 nodes (needs about 4.3 GB)";
+        "Cannot load " + path + ": not enough memory for 32765 nodes (needs about 6.5 GB)";
     if (backend.messageBoxes().front().text != expected) return backend.messageBoxes().front().text;
     if (currentNetwork.get() != before || !SameNetwork(*reference_, *currentNetwork)) {
       return "the network was replaced";

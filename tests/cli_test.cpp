@@ -484,23 +484,17 @@ TEST_F(CliTest, ReadsStandardInputAndPipes) {
 TEST_F(CliTest, NetworkTooLargeForMemoryExitsWithOne) {
   if (kAddressSanitizerBuild) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   if (const std::string outer = OuterAddressSpaceLimit(); !outer.empty()) GTEST_SKIP() << outer;
-  // 32765 nodes, 8.6 GB long, all of it a hole but the node count.
-  const std::string sparse = dir_.Write("huge.ntw", "\xFD\x7F");
-  ASSERT_EQ(::truncate(sparse.c_str(), 2 + int64_t{32765} * (8 * 32765 + 7)), 0);
-  std::vector<std::string> stations;
-  for (int s = 0; s < 5000; ++s) stations.push_back("S" + std::to_string(s));
-  std::vector<std::string> lines = {"*", "Long", "L"};
-  for (const std::string& station : stations) lines.insert(lines.end(), {station, "100"});
-  lines.back() = "*";
-  lines.push_back("*");
-  const std::string script = dir_.Write("long.scr", Script(lines));
+  // 32765 nodes, 8.6 GB long, nearly all of it a hole: every cell a link of 0 s.
+  const std::string sparse = AllLinkedNetworkFile(dir_, "huge.ntw", 32765);
+  ASSERT_FALSE(sparse.empty());
+  const std::string script = dir_.Write("long.scr", OneStationScript(5000));
   const struct {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"dump", sparse}, sparse + ": not enough memory for 32765 nodes (needs about 4.3 GB)"},
+      {{"dump", sparse}, sparse + ": not enough memory for 32765 nodes (needs about 6.5 GB)"},
       {{"import", script, Path("long.ntw")},
-       script + ": not enough memory for 5000 nodes (needs about 0.1 GB)"},
+       script + ": not enough memory for 5000 nodes (needs about 0.2 GB)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[1]);

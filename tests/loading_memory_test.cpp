@@ -22,27 +22,16 @@
 
 namespace {
 
-// A network file that claims `nodes` nodes and is as long as they need, all of it a hole but
-// the count: it takes no room on the disk.
-std::string SparseNetworkFile(const TempDir& dir, int nodes) {
-  const std::string path =
-      dir.Write(std::to_string(nodes) + ".ntw",
-                std::string{static_cast<char>(nodes & 0xFF), static_cast<char>(nodes >> 8)});
-  const int64_t size = 2 + int64_t{nodes} * (8 * int64_t{nodes} + 7);
-  if (::truncate(path.c_str(), size) != 0) return "";
-  return path;
-}
-
 TEST(LoadingMemory, RefusesWhatNeedsMoreThanIsAvailable) {
   const struct {
     int nodes;
     std::optional<int64_t> available;
     const char* message;  // nullptr: accepted
   } cases[] = {
-      {32765, int64_t{4} << 30, "not enough memory for 32765 nodes (needs about 4.3 GB)"},
-      {32765, int64_t{5} << 30, nullptr},
-      {5000, 50'000'000, "not enough memory for 5000 nodes (needs about 0.1 GB)"},
-      {5000, 200'000'000, nullptr},
+      {32765, int64_t{8} << 30, "not enough memory for 32765 nodes (needs about 8.6 GB)"},
+      {32765, int64_t{9} << 30, nullptr},
+      {5000, 50'000'000, "not enough memory for 5000 nodes (needs about 0.2 GB)"},
+      {5000, 300'000'000, nullptr},
       {100, 1000, "not enough memory for 100 nodes (needs about 0.1 GB)"},
       {0, 1000, nullptr},
       {32765, std::nullopt, nullptr},  // the system does not say: the allocation decides
@@ -50,7 +39,7 @@ TEST(LoadingMemory, RefusesWhatNeedsMoreThanIsAvailable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.nodes);
     try {
-      CheckMemoryFor(c.nodes, c.available);
+      CheckMemoryFor(c.nodes, NetworkBytes(c.nodes), NetworkBytes(c.nodes), c.available);
       EXPECT_EQ(c.message, nullptr) << "accepted";
     } catch (const NotEnoughMemory& error) {
       ASSERT_NE(c.message, nullptr) << error.what();
@@ -58,9 +47,9 @@ TEST(LoadingMemory, RefusesWhatNeedsMoreThanIsAvailable) {
       EXPECT_EQ(error.where(), "");
     }
   }
-  // The estimate is the two matrices with room for the search's nodes, plus the names.
-  EXPECT_GE(NetworkBytes(32765), int64_t{4} * 32767 * 32767);
-  EXPECT_LT(NetworkBytes(32765), int64_t{4} * 32767 * 32767 + (int64_t{8} << 20));
+  // Every cell set: both matrices whole and a link per cell in the link index, plus the names.
+  EXPECT_GE(NetworkBytes(32765), int64_t{8} * 32765 * 32765);
+  EXPECT_LT(NetworkBytes(32765), int64_t{8} * 32765 * 32765 + (int64_t{16} << 20));
   ASSERT_TRUE(AvailableMemory().has_value()) << "this system says how much memory it has";
   EXPECT_GT(*AvailableMemory(), 0);
 }
@@ -75,12 +64,12 @@ TEST(LoadingMemory, LoadersRefuseWhatTheAddressSpaceLimitCannotHold) {
     bool script;
     std::string message;
   } cases[] = {
-      {"a network file of 32765 nodes", SparseNetworkFile(dir, 32765), false,
-       "not enough memory for 32765 nodes (needs about 4.3 GB)"},
-      {"a network file of 5000 nodes", SparseNetworkFile(dir, 5000), false,
-       "not enough memory for 5000 nodes (needs about 0.1 GB)"},
-      {"a script of 5000 stations", dir.Write("long.scr", LongLineScript(5000)), true,
-       "not enough memory for 5000 nodes (needs about 0.1 GB)"},
+      {"a network file of 32765 nodes", AllLinkedNetworkFile(dir, "32765.ntw", 32765), false,
+       "not enough memory for 32765 nodes (needs about 6.5 GB)"},
+      {"a network file of 5000 nodes", AllLinkedNetworkFile(dir, "5000.ntw", 5000), false,
+       "not enough memory for 5000 nodes (needs about 0.2 GB)"},
+      {"a script of 5000 lines through one station", dir.Write("hub.scr", OneStationScript(5000)),
+       true, "not enough memory for 5000 nodes (needs about 0.2 GB)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -116,18 +116,15 @@ TEST_F(NetworkFileTest, EmptyNetworkIsFourZeroBytes) {
   }
 }
 
-// Loaded nodes have defined search storage, and room for the search's two temporary nodes.
+// Loaded nodes have defined search storage, and nodes appended afterwards have no links.
 TEST_F(NetworkFileTest, LoadedNodesStartUnsettledAtDistanceZero) {
   Network loaded = Load(kTwoNodeFile);
   ASSERT_GE(loaded.searchDistance.size(), 2u);
   ASSERT_GE(loaded.searchSettled.size(), 2u);
   EXPECT_EQ(loaded.searchDistance[1], 0);
   EXPECT_EQ(loaded.searchSettled[1], 0);
-  EXPECT_EQ(loaded.linkTime.stride(), 4);
-  EXPECT_EQ(loaded.linkType.stride(), 4);
   loaded.AppendNode("Start");
   loaded.AppendNode("End");
-  EXPECT_EQ(loaded.linkTime.stride(), 4) << "the temporary nodes need no new storage";
   EXPECT_EQ(loaded.linkTime[3][0], -1);
   EXPECT_EQ(loaded.linkTime[0][3], -1);
   EXPECT_EQ(loaded.linkTime[0][1], 120);

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "network/cell_allocator.h"
-#include "network/link_matrix.h"
+#include "network/cell_store.h"
 #include "network/node_names.h"
 #include "network/stations.h"
 #include "support/network_compare.h"
@@ -124,18 +123,23 @@ TEST(NetworkTest, NodeAppendedAfterDropHasNoLinksOfTheDroppedNode) {
   }
 }
 
-// Appending must not copy the whole matrix each time: storage grows geometrically.
-TEST(NetworkTest, AppendingGrowsStorageGeometrically) {
+// Appending must cost nothing in proportion to the square of the node count: nodes without
+// links take a few bytes each, links a few bytes more.
+TEST(NetworkTest, StorageFollowsTheNodesAndLinksNotTheirSquare) {
   Network network;
-  int growths = 0;
-  int stride = network.linkTime.stride();
-  for (int i = 0; i < 3000; ++i) {
-    network.AppendNode("N (X)");
-    if (network.linkTime.stride() != stride) ++growths;
-    stride = network.linkTime.stride();
+  for (int i = 0; i < 3000; ++i) network.AppendNode("N (X)");
+  const size_t unlinked = network.linkTime.Bytes() + network.linkType.Bytes();
+  EXPECT_LT(unlinked, size_t{3000} * 200);
+  for (int i = 1; i < 3000; ++i) {
+    network.SetLinkTime(i - 1, i, 60);
+    network.SetLinkTime(i, i - 1, 60);
+    network.SetLinkType(i, i - 1, 1);
   }
-  EXPECT_LT(growths, 25);
-  EXPECT_GE(stride, 3002) << "room for the search's two temporary nodes";
+  const size_t linked = network.linkTime.Bytes() + network.linkType.Bytes();
+  EXPECT_LT(linked - unlinked, size_t{3 * 2999} * 32);
+  EXPECT_EQ(network.linkTime[2998][2999], 60);
+  EXPECT_EQ(network.linkType[2999][2998], 1);
+  EXPECT_EQ(network.linkType[2998][2999], 0);
 }
 
 TEST(NetworkTest, TypeCountStopsAtTheSixteenBitLimit) {
@@ -147,85 +151,91 @@ TEST(NetworkTest, TypeCountStopsAtTheSixteenBitLimit) {
   EXPECT_EQ(network.typeNames.size(), 32767u);
 }
 
-// Matrix storage bypasses operator new for large blocks; running out of it must still reach the
-// program's out-of-memory handler instead of escaping as a bare std::bad_alloc.
-TEST(NetworkTest, MatrixStorageThatCannotBeMappedCallsTheOutOfMemoryHandler) {
-  struct HandlerCalled {};
-  static int calls = 0;
-  calls = 0;
-  const std::new_handler previous = std::set_new_handler([] {
-    ++calls;
-    throw HandlerCalled{};
-  });
-  EXPECT_THROW(AllocateCellBytes(size_t{1} << 62), HandlerCalled);
-  std::set_new_handler(previous);
-  EXPECT_EQ(calls, 1);
-}
-
-// Appending skips writing cells that still hold the fill value of fresh storage. Random
-// sequences of growth, appends with either fill value, writes anywhere in the matrix, drops and
-// whole-matrix resizes (as the file reader does) must leave exactly the cells a plain
-// vector-of-rows model holds: a stale cell from before a drop, or an unfilled one after a
-// growth, shows up here.
-TEST(LinkMatrixTest, NoStaleCellAfterAnySequenceOfReserveAppendWriteAndShrink) {
+// The cell store against a plain vector-of-rows model, through random sequences of appends,
+// writes anywhere (the never-set value among them, so rows fill up, turn dense and thin out
+// again), drops of the last rows and columns, and whole rows replaced as the file reader does:
+// a stale cell from before a drop, a lost cell at a change of a row's form, or a column that
+// is not never-set after an append shows up here.
+TEST(CellStoreTest, EveryCellReadsAsAPlainMatrixWouldHoldIt) {
   using Model = std::vector<std::vector<int16_t>>;
-  for (uint32_t seed = 0; seed < 40; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    const auto below = [&random](int limit) {
-      return std::uniform_int_distribution<int>(0, limit - 1)(random);
-    };
-    LinkMatrix matrix;
-    Model model;
-    for (int step = 0; step < 300; ++step) {
-      const int n = matrix.size();
-      switch (below(10)) {
-        case 0:
-          matrix.Reserve(n + below(40));
-          break;
-        case 1:
-        case 2: {  // drop nodes after writing into them, as the route search does
+  for (const int16_t unset : {int16_t{-1}, int16_t{0}}) {
+    for (uint32_t seed = 0; seed < 40; ++seed) {
+      SCOPED_TRACE("unset " + std::to_string(unset) + ", seed " + std::to_string(seed));
+      std::mt19937 random(seed);
+      const auto below = [&random](int limit) {
+        return std::uniform_int_distribution<int>(0, limit - 1)(random);
+      };
+      CellStore store(unset);
+      Model model;
+      for (int step = 0; step < 400; ++step) {
+        const int n = store.size();
+        const int choice = below(12);
+        if (choice < 2 && n > 0) {  // drop nodes after writing into them
           const int dropped = std::min(n, 1 + below(3));
-          matrix.Shrink(n - dropped);
+          store.Shrink(n - dropped);
           model.resize(static_cast<size_t>(n - dropped));
           for (auto& row : model) row.resize(static_cast<size_t>(n - dropped));
-          break;
-        }
-        case 3:
-          if (below(4) == 0) {  // a loaded file: every cell written afresh
-            const int size = below(20);
-            matrix.Resize(size, size + below(3));
-            model.assign(static_cast<size_t>(size), std::vector<int16_t>(size));
-            for (int i = 0; i < size; ++i) {
-              for (int j = 0; j < size; ++j) {
-                matrix[i][j] = static_cast<int16_t>(i * 100 + j);
-                model[i][j] = matrix[i][j];
-              }
-            }
+        } else if (choice == 2 && n > 0) {  // a row read from a file, sparse or mostly set
+          const int row = below(n);
+          const int every = 1 + below(3);
+          std::vector<StoredCell> cells;
+          for (int j = 0; j < n; ++j) {
+            model[row][j] = unset;
+            if (j % every != 0) continue;
+            cells.push_back({static_cast<int16_t>(j), static_cast<int16_t>(500 + j)});
+            model[row][j] = cells.back().value;
           }
-          break;
-        default: {
-          const auto fill = static_cast<int16_t>(below(5) == 0 ? 0 : -1);
-          matrix.Append(fill);
-          for (auto& row : model) row.push_back(fill);
-          model.emplace_back(static_cast<size_t>(n + 1), fill);
-          break;
+          store.SetRow(row, cells);
+        } else if (choice < 6) {
+          store.Append();
+          for (auto& row : model) row.push_back(unset);
+          model.emplace_back(static_cast<size_t>(n + 1), unset);
         }
-      }
-      const int size = matrix.size();
-      ASSERT_EQ(size, static_cast<int>(model.size())) << "step " << step;
-      for (int k = 0; k < 3 && size > 0; ++k) {
-        const int i = below(size);
-        const int j = below(size);
-        matrix[i][j] = model[i][j] = static_cast<int16_t>(1000 + step);
-      }
-      for (int i = 0; i < size; ++i) {
-        for (int j = 0; j < size; ++j) {
-          ASSERT_EQ(matrix[i][j], model[i][j]) << "step " << step << " cell " << i << "," << j;
+        const int size = store.size();
+        ASSERT_EQ(size, static_cast<int>(model.size())) << "step " << step;
+        for (int k = 0; k < 6 && size > 0; ++k) {
+          const int i = below(size);
+          const int j = below(size);
+          const auto value = static_cast<int16_t>(below(3) == 0 ? unset : 1000 + step);
+          store.Set(i, j, value);
+          model[i][j] = value;
+        }
+        std::vector<int16_t> expanded(static_cast<size_t>(size));
+        for (int i = 0; i < size; ++i) {
+          store.Expand(i, expanded.data());
+          ASSERT_EQ(expanded, model[i]) << "step " << step << " row " << i;
+          std::vector<int16_t> visited(static_cast<size_t>(size), unset);
+          int last = -1;
+          store.ForEachSet(i, [&](int column, int16_t value) {
+            EXPECT_GT(column, last) << "columns ascend";
+            last = column;
+            EXPECT_NE(value, unset);
+            visited[column] = value;
+          });
+          ASSERT_EQ(visited, model[i]) << "step " << step << " row " << i;
+          for (int j = 0; j < size; ++j) {
+            ASSERT_EQ(store.Get(i, j), model[i][j]) << "step " << step << " cell " << i << "," << j;
+          }
         }
       }
     }
   }
+}
+
+// A row whose cells are all set costs what a dense matrix row costs, plus a little.
+TEST(CellStoreTest, AFullRowCostsNoMoreThanADenseRow) {
+  constexpr int kSize = 4000;
+  CellStore store(-1);
+  for (int i = 0; i < kSize; ++i) store.Append();
+  const size_t empty = store.Bytes();
+  for (int j = 0; j < kSize; ++j) store.Set(0, j, static_cast<int16_t>(j));
+  EXPECT_LE(store.Bytes() - empty, size_t{kSize} * sizeof(int16_t) * 5 / 4);
+  std::vector<StoredCell> cells;
+  for (int j = 0; j < kSize; ++j) cells.push_back({static_cast<int16_t>(j), 7});
+  store.SetRow(1, cells);
+  EXPECT_LE(store.Bytes() - empty, size_t{2 * kSize} * sizeof(int16_t) * 5 / 4);
+  EXPECT_EQ(store.Get(1, kSize - 1), 7);
+  EXPECT_EQ(store.Get(0, kSize - 1), kSize - 1);
 }
 
 TEST(RandomNetworkTest, SameSeedGivesSameNetwork) {

@@ -2,8 +2,10 @@
 // dump NETWORK: the network as one JSON object.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/cli_options.h"
 #include "cli/commands.h"
@@ -23,12 +25,18 @@ Json NetworkJson(const Network& network) {
   }
   // Every cell that holds a link or a type, row by row.
   Json links = Json::array();
+  std::vector<int> columns;
   for (int i = 0; i < network.nodeCount; ++i) {
-    for (int j = 0; j < network.nodeCount; ++j) {
-      const int16_t time = network.linkTime[i][j];
-      const int16_t type = network.linkType[i][j];
-      if (time == -1 && type == 0) continue;
-      links.push_back({{"from", i}, {"to", j}, {"time", time}, {"type", type}});
+    columns.clear();
+    network.linkTime.ForEachSet(i, [&](int j, int16_t) { columns.push_back(j); });
+    network.linkType.ForEachSet(i, [&](int j, int16_t) { columns.push_back(j); });
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    for (const int j : columns) {
+      links.push_back({{"from", i},
+                       {"to", j},
+                       {"time", network.linkTime[i][j]},
+                       {"type", network.linkType[i][j]}});
     }
   }
   return {{"nodes", std::move(nodes)}, {"types", std::move(types)}, {"links", std::move(links)}};

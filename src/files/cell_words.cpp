@@ -2,6 +2,7 @@
 #include "files/cell_words.h"
 
 #include <bit>
+#include <cassert>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -38,6 +39,16 @@ int UnpackSteps(const unsigned char* cells, int count, int16_t* times, int16_t* 
   return c;
 }
 
+// Bit c set where cell c of the eight from `cells` on holds anything but time -1 and type 0.
+unsigned SetCellBits(const unsigned char* cells) {
+  const __m128i unset = _mm_set1_epi32(0x0000FFFF);
+  const __m128i low = _mm_cmpeq_epi32(TimeTypeLanes(cells), unset);
+  const __m128i high = _mm_cmpeq_epi32(TimeTypeLanes(cells + 4 * kCellBytes), unset);
+  const auto equal = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(low)) |
+                                           (_mm_movemask_ps(_mm_castsi128_ps(high)) << 4));
+  return ~equal & 0xFFu;
+}
+
 int PackSteps(const int16_t* times, const int16_t* types, int count, unsigned char* cells) {
   const __m128i zero = _mm_setzero_si128();
   int c = 0;
@@ -55,6 +66,17 @@ int PackSteps(const int16_t* times, const int16_t* types, int count, unsigned ch
   return c;
 }
 #else
+constexpr int kStep = 8;
+
+unsigned SetCellBits(const unsigned char* cells) {
+  unsigned bits = 0;
+  for (int c = 0; c < kStep; ++c, cells += kCellBytes) {
+    const bool unset = cells[0] == 0xFF && cells[1] == 0xFF && cells[2] == 0 && cells[3] == 0;
+    bits |= static_cast<unsigned>(!unset) << c;
+  }
+  return bits;
+}
+
 int UnpackSteps(const unsigned char*, int, int16_t*, int16_t*) {
   return 0;
 }
@@ -71,6 +93,15 @@ void StoreWord(unsigned char* bytes, int16_t value) {
   const auto word = static_cast<uint16_t>(value);
   bytes[0] = static_cast<unsigned char>(word & 0xFF);
   bytes[1] = static_cast<unsigned char>(word >> 8);
+}
+
+// Adds cell `column` to the set cells where its time or its type is set.
+void AddCell(const unsigned char* cell, int column, SetCells& set) {
+  const int16_t time = LoadWord(cell);
+  const int16_t type = LoadWord(cell + 2);
+  const auto at = static_cast<int16_t>(column);
+  if (time != -1) set.times[set.timeCount++] = {at, time};
+  if (type != 0) set.types[set.typeCount++] = {at, type};
 }
 
 }  // namespace
@@ -93,4 +124,19 @@ void PackCells(const int16_t* times, const int16_t* types, int count, unsigned c
     StoreWord(cells + 4, 0);
     StoreWord(cells + 6, 0);
   }
+}
+
+void CollectSetCells(const unsigned char* cells, int count, int first, SetCells& set) {
+  assert(set.timeCount + static_cast<size_t>(count) <= set.times.size() &&
+         set.typeCount + static_cast<size_t>(count) <= set.types.size() && "row longer than room");
+  int c = 0;
+  // Eight cells at a time, skipping the runs that hold nothing, as most of a rail row does.
+  for (; c + kStep <= count; c += kStep) {
+    const unsigned char* block = cells + static_cast<size_t>(c) * kCellBytes;
+    for (unsigned bits = SetCellBits(block); bits != 0; bits &= bits - 1) {
+      const int k = std::countr_zero(bits);
+      AddCell(block + k * kCellBytes, first + c + k, set);
+    }
+  }
+  for (; c < count; ++c) AddCell(cells + static_cast<size_t>(c) * kCellBytes, first + c, set);
 }

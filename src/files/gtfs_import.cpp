@@ -20,8 +20,6 @@ constexpr const char* kInterchangeTypeName = "<Intersection>";
 constexpr uint16_t kTypeSpeed = 100;
 constexpr size_t kMaxNameLength = 99;
 constexpr int32_t kMaxLinkTime = std::numeric_limits<int16_t>::max();
-// Room for the two temporary nodes that a route search appends.
-constexpr int kSearchNodes = 2;
 
 int16_t LinkTime(int64_t seconds) {
   return static_cast<int16_t>(std::clamp<int64_t>(seconds, 0, kMaxLinkTime));
@@ -151,6 +149,17 @@ std::vector<uint64_t> RideTimes(const StopTimes& times, const NodePlan& nodes) {
   }
   std::sort(rides.begin(), rides.end());
   return rides;
+}
+
+// About what the network will take: its ride links and the change links between every two
+// nodes of a station (transfers between stations add few).
+int64_t PlannedBytes(const NodePlan& nodes, const std::vector<uint64_t>& rides,
+                     size_t stationCount) {
+  std::vector<int64_t> nodesAt(stationCount, 0);
+  for (const int32_t station : nodes.station) ++nodesAt[static_cast<size_t>(station)];
+  int64_t cells = static_cast<int64_t>(rides.size());
+  for (const int64_t count : nodesAt) cells += count * (count - 1);
+  return SparseNetworkBytes(static_cast<int>(nodes.station.size()), cells);
 }
 
 void AddRideLinks(Network& network, const std::vector<uint64_t>& rides, const NodePlan& nodes) {
@@ -298,12 +307,11 @@ GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options) {
                      "); take fewer routes or trips with --route-type, --route, --agency or "
                      "--date");
   }
-  CheckMemoryFor(static_cast<int>(nodeCount));
   const std::vector<uint64_t> rides = RideTimes(times, nodes);
+  CheckMemoryFor(static_cast<int>(nodeCount), PlannedBytes(nodes, rides, stations.names.size()));
 
   Network& network = result.network;
-  const int capacity = static_cast<int>(nodeCount) + kSearchNodes;
-  network.ReserveNodes(capacity);
+  network.ReserveNodes(static_cast<int>(nodeCount));
   for (const std::string& label : routes.labels) network.AppendType(label, kTypeSpeed);
   const auto changeType = static_cast<int16_t>(network.typeCount);
   network.AppendType(kInterchangeTypeName, kTypeSpeed);

@@ -205,7 +205,9 @@ std::string NodeWhat(int node) {
   return "the record of node " + std::to_string(node);
 }
 
-void ReadCells(BlockReader& reader, int node, int nodeCount, int16_t* times, int16_t* types) {
+// The set cells of node `node`'s row, collected into `set` as they stream past in the buffer.
+void ReadCells(BlockReader& reader, int node, int nodeCount, SetCells& set) {
+  set.timeCount = set.typeCount = 0;
   int j = 0;
   while (j < nodeCount) {
     if (!reader.Ensure(kCellBytes)) {
@@ -213,7 +215,7 @@ void ReadCells(BlockReader& reader, int node, int nodeCount, int16_t* times, int
     }
     const int count =
         static_cast<int>(std::min<size_t>(nodeCount - j, reader.Available() / kCellBytes));
-    UnpackCells(reader.Data(), count, times + j, types + j);
+    CollectSetCells(reader.Data(), count, j, set);
     reader.Skip(static_cast<size_t>(count) * kCellBytes);
     j += count;
   }
@@ -260,15 +262,17 @@ void WriteCells(BlockWriter& writer, const int16_t* times, const int16_t* types,
   }
 }
 
-// The node records, into `network` whose matrices are still empty. With `sized` (the file's size
-// is known and large enough) the matrices are allocated whole at once; otherwise (a pipe) rows
-// get storage only as they are read.
-void ReadNodeRecords(BlockReader& reader, int16_t n, bool sized, Network& network) {
-  network.BeginRows(n, sized ? Network::RowStorage::Whole : Network::RowStorage::AsFilled);
+// The node records, into `network`, which is still empty. Each row goes into the network's
+// cells as soon as it is read, so memory follows the cells that are set, and the estimate of
+// what the whole network will take is checked as rows arrive.
+void ReadNodeRecords(BlockReader& reader, int16_t n, LoadingEstimate& estimate, Network& network) {
+  network.BeginRows(n);
+  SetCells set(n);
   for (int i = 0; i < n; ++i) {
+    ReadCells(reader, i, n, set);
+    estimate.AddRow(static_cast<int>(set.timeCount), static_cast<int>(set.typeCount));
     // The row's links are indexed right after its cells, while they are in the cache.
-    network.FillRow(i,
-                    [&](int16_t* times, int16_t* types) { ReadCells(reader, i, n, times, types); });
+    network.SetRow(i, set.Times(), set.Types());
     network.AddFilledNode(reader.String("the name of node " + std::to_string(i)));
     SkipReservedWords(reader, i);
   }
@@ -290,11 +294,11 @@ void ReadTypeRecords(BlockReader& reader, Network& network) {
   network.typeCount = m;
 }
 
-// The whole file into the empty `network`; `nodes` is the node count as soon as it is read.
-void ReadRecords(File& file, int& nodes, Network& network) {
+// The whole file into the empty `network`; `estimate` learns the node count as soon as it is
+// read.
+void ReadRecords(File& file, LoadingEstimate& estimate, Network& network) {
   BlockReader reader(file);
   const int16_t n = ReadCount(reader, "node", Network::maxNodes);
-  nodes = n;
   const int64_t size = file.Size();
   if (n > 0 && size >= 0 && size < SmallestFileFor(n)) {
     throw InputError("the file has " + std::to_string(size) + " bytes, too few for " +
@@ -302,8 +306,8 @@ void ReadRecords(File& file, int& nodes, Network& network) {
                          std::to_string(SmallestFileFor(n)) + ")",
                      ByteOffset(0));
   }
-  CheckMemoryFor(n);
-  ReadNodeRecords(reader, n, size >= 0, network);
+  estimate.Begin(n);
+  ReadNodeRecords(reader, n, estimate, network);
   ReadTypeRecords(reader, network);
   // Nothing follows the last type record in a network file; more bytes mean another kind of
   // file, or two files run together.
@@ -354,12 +358,12 @@ void WriteString(File& file, std::string_view text) {
 
 Network ReadNetwork(File& file) {
   Network network;
-  int nodes = 0;
+  LoadingEstimate estimate;
   try {
-    ReadRecords(file, nodes, network);
+    ReadRecords(file, estimate, network);
   } catch (const std::bad_alloc&) {
     // The system gave less than it seemed to have, or the process may take no more.
-    throw NotEnoughMemory(nodes, NetworkBytes(nodes));
+    throw NotEnoughMemory(estimate.nodes(), estimate.Projected());
   }
   return network;
 }
@@ -369,8 +373,13 @@ void WriteNetwork(const Network& network, File& file) {
   for (int k = 0; k < network.typeCount; ++k) CheckNameForWriting(network.typeNames[k]);
   BlockWriter writer(file);
   writer.Word(static_cast<uint16_t>(network.nodeCount));
+  // Every row whole, the cells never set filled in.
+  std::vector<int16_t> times(static_cast<size_t>(network.nodeCount));
+  std::vector<int16_t> types(static_cast<size_t>(network.nodeCount));
   for (int i = 0; i < network.nodeCount; ++i) {
-    WriteCells(writer, network.linkTime[i], network.linkType[i], network.nodeCount);
+    network.linkTime.Expand(i, times.data());
+    network.linkType.Expand(i, types.data());
+    WriteCells(writer, times.data(), types.data(), network.nodeCount);
     writer.String(network.nodeNames[i]);
     writer.Word(0);
     writer.Word(0);

@@ -3,7 +3,8 @@
 
 // Sections: the interchange table, the line blocks, the interchange links, the import itself.
 // The whole script is read and checked first; only then is the network built, all at once, so
-// that its link matrices are sized once and a broken script leaves the network untouched.
+// that what it will take is known and checked first and a broken script leaves the network
+// untouched.
 
 #include <cassert>
 #include <new>
@@ -24,8 +25,6 @@ constexpr const char* interchangeTypeName = "<Intersection>";
 constexpr uint16_t scriptTypeSpeed = 100;
 // Changing between two lines for which the interchange table has no entry takes 1 second.
 constexpr int16_t defaultChangeTime = 1;
-// Room for the two temporary nodes that a route search appends.
-constexpr int searchNodes = 2;
 
 bool IsEndLine(const std::string& line) {
   return !line.empty() && line[0] == '*';
@@ -165,24 +164,48 @@ class LineBlockReader {
 
 // ---- The interchange links: every ordered pair of nodes of one station.
 
-// Writes the same cells, in the same order, as comparing every ordered pair of nodes by station
-// name; the nodes are grouped by their folded station name so that only nodes of one station
-// are paired.
-void AddInterchangeLinks(Network& network, const std::vector<unsigned char>& nodeCodes,
-                         const InterchangeTable& table, int16_t interchangeType) {
-  const int n = network.nodeCount;
-  std::unordered_map<std::string, int> groupOfStation;
-  std::vector<int> groupOf(n);
-  std::vector<std::vector<int>> groups;
-  for (int i = 0; i < n; ++i) {
-    const std::string station = FoldName(SplitNodeName(network.nodeNames[i], NamePart::Station));
-    const auto [found, added] = groupOfStation.emplace(station, static_cast<int>(groups.size()));
-    if (added) groups.emplace_back();
-    groupOf[i] = found->second;
-    groups[found->second].push_back(i);
+// The nodes grouped by their folded station name, each group in ascending order, and the group
+// of every node.
+struct StationGroups {
+  explicit StationGroups(const std::vector<std::string>& nodeNames) : groupOf(nodeNames.size()) {
+    std::unordered_map<std::string, int> groupOfStation;
+    for (size_t i = 0; i < nodeNames.size(); ++i) {
+      const std::string station = FoldName(SplitNodeName(nodeNames[i], NamePart::Station));
+      const auto [found, added] = groupOfStation.emplace(station, static_cast<int>(groups.size()));
+      if (added) groups.emplace_back();
+      groupOf[i] = found->second;
+      groups[static_cast<size_t>(found->second)].push_back(static_cast<int>(i));
+    }
   }
+  const std::vector<int>& Of(int node) const {
+    return groups[static_cast<size_t>(groupOf[static_cast<size_t>(node)])];
+  }
+
+  std::vector<int> groupOf;
+  std::vector<std::vector<int>> groups;
+};
+
+// About what the network of `plan` will take: per node its line links to the nodes before
+// and after it and its interchange links to the other nodes of its station.
+int64_t PlannedBytes(const LinePlan& plan, const StationGroups& stations) {
+  const int n = static_cast<int>(plan.nodeNames.size());
+  int64_t bytes = 0;
   for (int i = 0; i < n; ++i) {
-    for (const int j : groups[groupOf[i]]) {
+    const int lineLinks = static_cast<int>(plan.linkToPrevious[static_cast<size_t>(i)] >= 0) +
+                          static_cast<int>(i + 1 < n && plan.linkToPrevious[i + 1u] >= 0);
+    const int cells = lineLinks + static_cast<int>(stations.Of(i).size()) - 1;
+    bytes += RowBytes(n, cells, cells);
+  }
+  return bytes;
+}
+
+// Writes the same cells, in the same order, as comparing every ordered pair of nodes by station
+// name; only nodes of one station are paired.
+void AddInterchangeLinks(Network& network, const std::vector<unsigned char>& nodeCodes,
+                         const StationGroups& stations, const InterchangeTable& table,
+                         int16_t interchangeType) {
+  for (int i = 0; i < network.nodeCount; ++i) {
+    for (const int j : stations.Of(i)) {
       if (j == i) continue;
       network.SetLinkTime(i, j, table.ChangeTime(nodeCodes[i], nodeCodes[j]));
       network.SetLinkType(i, j, interchangeType);
@@ -190,9 +213,10 @@ void AddInterchangeLinks(Network& network, const std::vector<unsigned char>& nod
   }
 }
 
-void Build(Network& network, const LinePlan& plan, const InterchangeTable& table) {
+void Build(Network& network, const LinePlan& plan, const StationGroups& stations,
+           const InterchangeTable& table) {
   const int n = static_cast<int>(plan.nodeNames.size());
-  network.ReserveNodes(n + searchNodes);
+  network.ReserveNodes(n);
   for (const std::string& name : plan.typeNames) network.AppendType(name, scriptTypeSpeed);
   for (int b = 0; b < n; ++b) {
     network.AppendNode(plan.nodeNames[b]);
@@ -206,7 +230,7 @@ void Build(Network& network, const LinePlan& plan, const InterchangeTable& table
   }
   const auto interchangeType = static_cast<int16_t>(network.typeCount);
   network.AppendType(interchangeTypeName, scriptTypeSpeed);
-  AddInterchangeLinks(network, plan.nodeCodes, table, interchangeType);
+  AddInterchangeLinks(network, plan.nodeCodes, stations, table, interchangeType);
 }
 
 }  // namespace
@@ -216,6 +240,7 @@ void Build(Network& network, const LinePlan& plan, const InterchangeTable& table
 void ImportScript(File& file, Network& network) {
   assert(network.nodeCount == 0 && network.typeCount == 0 && "import into a non-empty network");
   LinePlan plan;
+  int64_t plannedBytes = 0;
   try {
     ScriptLineReader reader(file);
     InterchangeTable table;
@@ -226,12 +251,14 @@ void ImportScript(File& file, Network& network) {
       if (!error.where().empty()) throw;
       throw error.At("line " + std::to_string(reader.lineNumber()));
     }
-    CheckMemoryFor(static_cast<int>(plan.nodeNames.size()));
-    Build(network, plan, table);
+    const StationGroups stations(plan.nodeNames);
+    plannedBytes = PlannedBytes(plan, stations);
+    CheckMemoryFor(static_cast<int>(plan.nodeNames.size()), plannedBytes);
+    Build(network, plan, stations, table);
   } catch (const std::bad_alloc&) {
     // The system gave less than it seemed to have, or the process may take no more.
     network = Network();
     const int nodes = static_cast<int>(plan.nodeNames.size());
-    throw NotEnoughMemory(nodes, NetworkBytes(nodes));
+    throw NotEnoughMemory(nodes, plannedBytes > 0 ? plannedBytes : NetworkBytes(nodes));
   }
 }

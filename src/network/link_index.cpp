@@ -6,10 +6,6 @@
 #include <cassert>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 constexpr uint16_t kSmallestBlock = 4;
@@ -18,25 +14,6 @@ constexpr int kLargestBlock = 32768;
 
 int SizeClass(uint16_t capacity) {
   return std::bit_width(capacity) - 1;
-}
-
-// Bit k set where row[k] >= 0, for the 64 cells from row on (count of them, at most 64).
-uint64_t LinkBits(const int16_t* row, int count) {
-#if defined(__SSE2__)
-  if (count == 64) {
-    uint64_t bits = 0;
-    for (int k = 0; k < 4; ++k) {
-      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16 * k));
-      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16 * k + 8));
-      const auto signs = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
-      bits |= static_cast<uint64_t>(~signs & 0xFFFFu) << (16 * k);
-    }
-    return bits;
-  }
-#endif
-  uint64_t bits = 0;
-  for (int k = 0; k < count; ++k) bits |= static_cast<uint64_t>(row[k] >= 0) << k;
-  return bits;
 }
 
 }  // namespace
@@ -90,18 +67,17 @@ void LinkIndex::Set(int from, int to, int16_t time) {
   ++block.count;
 }
 
-void LinkIndex::SetRow(int from, const int16_t* row, int count) {
-  assert(from >= 0 && from < nodeCount() && count <= nodeCount() && "row out of range");
+void LinkIndex::SetRow(int from, std::span<const StoredCell> times) {
+  assert(from >= 0 && from < nodeCount() && "row out of range");
   Block& block = blocks_[static_cast<size_t>(from)];
   if (block.capacity > 0) Release(block);
   // Appended at the pool's end, so rows filled in order lie in order.
   block = Block{static_cast<uint32_t>(pool_.size()), 0, 0};
-  for (int k = 0; k < count; k += 64) {
-    for (uint64_t bits = LinkBits(row + k, std::min(64, count - k)); bits != 0; bits &= bits - 1) {
-      const int target = k + std::countr_zero(bits);
-      pool_.push_back({static_cast<int16_t>(target), row[target]});
-      timeBound_ = std::max(timeBound_, row[target]);
-    }
+  for (const StoredCell cell : times) {
+    assert(cell.column < nodeCount() && "a cell beyond the last node");
+    if (cell.value < 0) continue;
+    pool_.push_back({cell.column, cell.value});
+    timeBound_ = std::max(timeBound_, cell.value);
   }
   block.count = static_cast<uint16_t>(pool_.size() - block.begin);
   block.capacity = block.count;

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "network/cell_store.h"
+
 // One link in the index: where it leads and its time (0 or more).
 struct IndexedLink {
   int16_t target;
@@ -58,8 +60,8 @@ class LinkIndex {
 
   // The link from `from` to `to` takes `time`; a negative time removes it.
   void Set(int from, int to, int16_t time);
-  // Replaces every link of `from` by those of a matrix row: cells of 0 or more of row[0..count).
-  void SetRow(int from, const int16_t* row, int count);
+  // Replaces every link of `from` by those of a row's set time cells: the cells of 0 or more.
+  void SetRow(int from, std::span<const StoredCell> times);
   // Gives back the pool's unused room, once a reader has filled every row.
   void ShrinkToFit() { pool_.shrink_to_fit(); }
 

@@ -15,8 +15,8 @@ void Network::AppendNode(std::string_view name) {
   if (nodeCount >= std::numeric_limits<int16_t>::max()) {
     throw std::length_error("the network holds at most " + std::to_string(maxNodes) + " nodes");
   }
-  linkTime.matrix_.Append(-1);
-  linkType.matrix_.Append(0);
+  linkTime.store_.Append();
+  linkType.store_.Append();
   links_.AppendNode();
   nodeNames.resize(nodeCount);
   nodeNames.emplace_back(name);
@@ -44,43 +44,43 @@ void Network::DropLastNodes(int count) {
   for (int node = nodeCount - 1; node >= remaining; --node) stations_.DropLast(nodeNames[node]);
   nodeCount = remaining;
   nodeNames.resize(nodeCount);
-  linkTime.matrix_.Shrink(nodeCount);
-  linkType.matrix_.Shrink(nodeCount);
+  linkTime.store_.Shrink(nodeCount);
+  linkType.store_.Shrink(nodeCount);
   links_.DropNodes(nodeCount);
 }
 
 void Network::ReserveNodes(int capacity) {
-  linkTime.matrix_.Reserve(capacity);
-  linkType.matrix_.Reserve(capacity);
+  linkTime.store_.Reserve(capacity);
+  linkType.store_.Reserve(capacity);
   links_.Reserve(capacity);
   stations_.Reserve(capacity);
 }
 
 void Network::SetLinkTime(int from, int to, int16_t time) {
   assert(from >= 0 && from < nodeCount && to >= 0 && to < nodeCount && "link out of range");
-  linkTime.matrix_[from][to] = time;
+  linkTime.store_.Set(from, to, time);
   links_.Set(from, to, time);
 }
 
 void Network::SetLinkType(int from, int to, int16_t type) {
   assert(from >= 0 && from < nodeCount && to >= 0 && to < nodeCount && "link out of range");
-  linkType.matrix_[from][to] = type;
+  linkType.store_.Set(from, to, type);
 }
 
-void Network::BeginRows(int n, RowStorage storage) {
+void Network::BeginRows(int n) {
   assert(nodeCount == 0 && n >= 0 && "rows are filled into an empty network");
-  if (n == 0) return;
-  // Room for two temporary nodes, as a search that appends them needs.
-  if (storage == RowStorage::Whole) {
-    linkTime.matrix_.Resize(n, n + 2);
-    linkType.matrix_.Resize(n, n + 2);
-    nodeNames.reserve(static_cast<size_t>(n));
-  } else {
-    linkTime.matrix_.ResizeLazily(n, n + 2);
-    linkType.matrix_.ResizeLazily(n, n + 2);
-  }
+  linkTime.store_.Resize(n);
+  linkType.store_.Resize(n);
+  nodeNames.reserve(static_cast<size_t>(n));
   links_.Reserve(n);
   for (int i = 0; i < n; ++i) links_.AppendNode();
+}
+
+void Network::SetRow(int node, std::span<const StoredCell> times,
+                     std::span<const StoredCell> types) {
+  linkTime.store_.SetRow(node, times);
+  linkType.store_.SetRow(node, types);
+  links_.SetRow(node, times);
 }
 
 void Network::AddFilledNode(std::string name) {
@@ -91,10 +91,6 @@ void Network::AddFilledNode(std::string name) {
 void Network::EndRows() {
   const int n = linkTime.size();
   assert(static_cast<int>(nodeNames.size()) == n && "a row without its node's name");
-  if (n > 0) {
-    linkTime.matrix_.ProvideRows(n + 2);
-    linkType.matrix_.ProvideRows(n + 2);
-  }
   links_.ShrinkToFit();
   nodeCount = static_cast<int16_t>(n);
   searchDistance.assign(static_cast<size_t>(n), 0);

@@ -6,25 +6,48 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "network/cell_store.h"
 #include "network/link_index.h"
-#include "network/link_matrix.h"
 #include "network/station_index.h"
 
-class Network;
-
 // A link matrix that everyone reads (cells[i][j]) and only its network writes, through the
-// setters that keep the link index in step with it.
+// setters that keep the link index in step with it. Cells that were never set read as the
+// matrix's never-set value: -1 for times, 0 for types.
 class LinkCells {
  public:
-  const int16_t* operator[](int row) const { return matrix_[row]; }
-  int size() const { return matrix_.size(); }
-  int stride() const { return matrix_.stride(); }
+  explicit LinkCells(int16_t unset) : store_(unset) {}
+
+  // One row, for reading its cells: row[j].
+  class Row {
+   public:
+    int16_t operator[](int column) const { return store_->Get(row_, column); }
+
+   private:
+    friend class LinkCells;
+    Row(const CellStore* store, int row) : store_(store), row_(row) {}
+    const CellStore* store_;
+    int row_;
+  };
+  Row operator[](int row) const { return {&store_, row}; }
+  int size() const { return store_.size(); }
+
+  // Calls visit(column, value) for every cell of `row` that was set to something other than
+  // the never-set value, in ascending column order.
+  template <class Visit>
+  void ForEachSet(int row, Visit&& visit) const {
+    store_.ForEachSet(row, std::forward<Visit>(visit));
+  }
+  // Writes every cell of `row` into out[0..size()).
+  void Expand(int row, int16_t* out) const { store_.Expand(row, out); }
+  // Heap bytes the cells take.
+  size_t Bytes() const { return store_.Bytes(); }
 
  private:
   friend class Network;
-  LinkMatrix matrix_;
+  CellStore store_;
 };
 
 // The in-memory rail network: nodes with their names, the directed link matrices (time and
@@ -72,15 +95,12 @@ class Network {
   size_t LinkIndexBytes() const { return links_.Bytes(); }
   size_t StationIndexBytes() const { return stations_.Bytes(); }
 
-  // Filling a whole network of n nodes row by row, as the file reader does. BeginRows sizes the
-  // matrices to n x n with room for two more nodes: storage for every row at once, or with
-  // RowStorage::AsFilled only as rows are filled (input of unknown size). FillRow(i, fill)
-  // calls fill(times, types) to write all n cells of row i, then indexes the row's links;
-  // AddFilledNode then names node i. EndRows makes the n nodes the network's.
-  enum class RowStorage { Whole, AsFilled };
-  void BeginRows(int n, RowStorage storage);
-  template <class Fill>
-  void FillRow(int node, Fill&& fill);
+  // Filling a whole network of n nodes row by row, as the file reader does: BeginRows makes n
+  // rows without cells; SetRow(i, times, types) gives row i its set cells (ascending columns,
+  // none holding the never-set value) and indexes its links; AddFilledNode then names node i.
+  // EndRows makes the n nodes the network's.
+  void BeginRows(int n);
+  void SetRow(int node, std::span<const StoredCell> times, std::span<const StoredCell> types);
   void AddFilledNode(std::string name);
   void EndRows();
 
@@ -92,8 +112,8 @@ class Network {
 
   int16_t nodeCount = 0;
   std::vector<std::string> nodeNames;
-  LinkCells linkTime;  // linkTime[i][j]: seconds from i to j; negative means no link
-  LinkCells linkType;  // linkType[i][j]: type index of that link
+  LinkCells linkTime{-1};  // linkTime[i][j]: seconds from i to j; negative means no link
+  LinkCells linkType{0};   // linkType[i][j]: type index of that link
   std::vector<int16_t> searchDistance;
   std::vector<int16_t> searchSettled;
   int16_t typeCount = 0;
@@ -109,11 +129,3 @@ class Network {
   LinkIndex links_;
   StationIndex stations_;
 };
-
-template <class Fill>
-void Network::FillRow(int node, Fill&& fill) {
-  linkTime.matrix_.ProvideRows(node + 1);
-  linkType.matrix_.ProvideRows(node + 1);
-  fill(linkTime.matrix_[node], linkType.matrix_[node]);
-  links_.SetRow(node, linkTime[node], linkTime.size());
-}

@@ -93,14 +93,13 @@ void TraceRoute(const Network& network, int16_t startNode, int16_t endNode,
   std::vector<int16_t> lowestPredecessor(m, -1);
   for (int k = 0; k < m; ++k) {
     if (network.searchSettled[k] == 0) continue;
-    const int16_t* row = network.linkTime[k];
     const int32_t distance = network.searchDistance[k];
-    for (int c = 0; c < m; ++c) {
-      if (lowestPredecessor[c] < 0 && row[c] >= 0 &&
-          distance + row[c] == int32_t{network.searchDistance[c]}) {
+    network.linkTime.ForEachSet(k, [&](int c, int16_t time) {
+      if (lowestPredecessor[c] < 0 && time >= 0 &&
+          distance + time == int32_t{network.searchDistance[c]}) {
         lowestPredecessor[c] = static_cast<int16_t>(k);
       }
-    }
+    });
   }
   TraceRouteWithPredecessors(SearchedNetwork(network, lowestPredecessor), startNode, endNode, route,
                              routeLength);

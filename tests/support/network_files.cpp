@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/network_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -32,6 +36,30 @@ std::string LongLineScript(int stations) {
     script += "S" + std::to_string(s) + "\r\n";
   }
   return script + "*\r\n*\r\n";
+}
+
+std::string OneStationScript(int lines) {
+  std::string script = "*\r\n";
+  for (int k = 0; k < lines; ++k) script += "L" + std::to_string(k) + "\r\nc\r\nHub\r\n*\r\n";
+  return script + "*\r\n";
+}
+
+std::string AllLinkedNetworkFile(const TempDir& dir, std::string_view name, int nodes) {
+  const std::string path = dir.Write(name, "");
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  if (fd < 0) return "";
+  const int64_t record = 8 * int64_t{nodes} + 7;
+  const unsigned char count[] = {static_cast<unsigned char>(nodes & 0xFF),
+                                 static_cast<unsigned char>(nodes >> 8)};
+  // The name of every node: the length word 1 and the NUL; the reserved words stay a hole.
+  const unsigned char emptyName[] = {1, 0, 0};
+  bool written = ::pwrite(fd, count, 2, 0) == 2;
+  for (int i = 0; i < nodes && written; ++i) {
+    written = ::pwrite(fd, emptyName, 3, 2 + i * record + 8 * int64_t{nodes}) == 3;
+  }
+  written = written && ::ftruncate(fd, 2 + nodes * record) == 0;
+  ::close(fd);
+  return written ? path : "";
 }
 
 Network TwoNodeNetwork() {
