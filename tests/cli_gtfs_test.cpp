@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,7 +63,9 @@ TEST_F(CliGtfsTest, WritesTheNetworkAndPrintsTheSummary) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out,
             "stations: 3\nnodes: 3\nlinks: 2\ntypes: 2\ntrips used: 1\nrows skipped: 1\n"
-            "  unknown stop: 1\n  stop_times.txt line 5: unknown stop \"Q\"\n");
+            "  unknown stop: 1\n  stop_times.txt line 5: unknown stop \"Q\"\n"
+            "coordinates: " +
+                dir_.File("out.geojson") + ", 0 of 3 stations located\n");
   const Network network = Written();
   EXPECT_EQ(network.nodeNames,
             (std::vector<std::string>{"Alpha (Red)", "Beta (Red)", "Hub (Red)"}));
@@ -124,7 +128,34 @@ TEST_F(CliGtfsTest, RefusedFeedsExitWithOneAndWriteNothing) {
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_FALSE(dir_.Exists("out.ntw"));
+    EXPECT_FALSE(dir_.Exists("out.geojson"));
   }
+}
+
+TEST_F(CliGtfsTest, TheSideFileGoesBesideTheNetworkUnlessTurnedOff) {
+  dir_.Write("out.geojson", "an older side file");
+  struct {
+    std::vector<std::string> args;
+    bool sideFile;
+  } cases[] = {
+      {{"gtfs", zip_, dir_.File("out.ntw")}, true},
+      {{"gtfs", zip_, dir_.File("out.ntw"), "--no-coordinates"}, false},
+      {{"gtfs", zip_, "-"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    std::filesystem::remove(dir_.File("out.geojson"));
+    const ProgramResult result = RunProgram(CliPath(), c.args, dir_.File("stdout"));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(dir_.Exists("out.geojson"), c.sideFile);
+  }
+  // Replaced, not appended to: one feature per station, in the network's order.
+  ASSERT_EQ(Gtfs({}).exitCode, 0);
+  const nlohmann::json side = nlohmann::json::parse(dir_.Read("out.geojson"));
+  ASSERT_EQ(side["features"].size(), 3u);
+  EXPECT_EQ(side["features"][0]["properties"]["name"], "Alpha");
+  EXPECT_EQ(side["features"][2]["properties"]["lines"], nlohmann::json::parse(R"(["Red"])"));
+  EXPECT_EQ(side["types"][0]["name"], "Red");
 }
 
 TEST_F(CliGtfsTest, WrongArgumentsExitWithTwo) {

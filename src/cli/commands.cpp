@@ -20,7 +20,10 @@ const char* const kUsage =
     "       linwerk-cli import SCRIPT OUT\n"
     "       linwerk-cli gtfs FEED OUT [--date YYYYMMDD] [--route-type LIST|all]\n"
     "                        [--route ID,...] [--agency ID,...] [--change-time S]\n"
-    "                        [--min-change S]\n"
+    "                        [--min-change S] [--no-coordinates]\n"
+    "       linwerk-cli map NETWORK OUT [--coordinates FILE] [--route FROM TO]\n"
+    "                       [--reach FROM SECONDS] [--compare OLD] [--width PIXELS]\n"
+    "                       [--labels auto|all|none] [--title TEXT] [--threads N]\n"
     "       linwerk-cli section-time VALUE...\n"
     "       linwerk-cli --help | --version | COMMAND --help\n";
 
@@ -56,14 +59,24 @@ const char* const kHelp =
     "         standard output). Nothing is written when the script is refused.\n"
     "       linwerk-cli gtfs FEED OUT [--date YYYYMMDD] [--route-type LIST|all]\n"
     "                        [--route ID,...] [--agency ID,...] [--change-time S]\n"
-    "                        [--min-change S]\n"
+    "                        [--min-change S] [--no-coordinates]\n"
     "         Writes the network of the GTFS feed FEED (a .zip file or a folder of its\n"
     "         tables) to the network file OUT and prints what it made and what it skipped.\n"
     "         --date: only trips that run that day. --route-type: route_type numbers to\n"
     "         take (default the rail-like ones) or all. --route, --agency: only these\n"
     "         route_id or agency_id values. --change-time: seconds of a change that\n"
     "         transfers.txt gives no time for (180). --min-change: the least a change\n"
-    "         takes (60). Nothing is written when the feed is refused.\n"
+    "         takes (60). Nothing is written when the feed is refused. Beside OUT goes\n"
+    "         OUT's name with .geojson: the stations' coordinates and the lines' colours\n"
+    "         (not with --no-coordinates, nor when OUT is -).\n"
+    "       linwerk-cli map NETWORK OUT [--coordinates FILE] [--route FROM TO]\n"
+    "                       [--reach FROM SECONDS] [--compare OLD] [--width PIXELS]\n"
+    "                       [--labels auto|all|none] [--title TEXT] [--threads N]\n"
+    "         Draws the network as an SVG picture OUT (\"-\": standard output) from the\n"
+    "         stations' coordinates in FILE (default: NETWORK's name with .geojson): links\n"
+    "         in their lines' colours, a scale bar, a legend, station names where they fit.\n"
+    "         --route draws a route with its time and changes, --reach colours stations by\n"
+    "         their time from FROM, --compare by the mean change of their times since OLD.\n"
     "       linwerk-cli section-time VALUE...\n"
     "         Prints \"VALUE TIME\" for each section value: the link time it gives.\n"
     "       linwerk-cli --help | --version | COMMAND --help\n"
@@ -81,8 +94,8 @@ using AddCommand = void (*)(CLI::App& program);
 
 // The commands in the order of --help. A new command adds itself here.
 constexpr AddCommand kCommands[] = {
-    AddRouteCommand, AddMatrixCommand, AddReachCommand, AddCompareCommand,     AddCheckCommand,
-    AddDumpCommand,  AddImportCommand, AddGtfsCommand,  AddSectionTimeCommand,
+    AddRouteCommand, AddMatrixCommand, AddReachCommand, AddCompareCommand, AddCheckCommand,
+    AddDumpCommand,  AddImportCommand, AddGtfsCommand,  AddMapCommand,     AddSectionTimeCommand,
 };
 
 bool IsHelpFlag(const std::string& arg) {

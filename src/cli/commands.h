@@ -25,4 +25,5 @@ void AddCheckCommand(CLI::App& program);
 void AddDumpCommand(CLI::App& program);
 void AddImportCommand(CLI::App& program);
 void AddGtfsCommand(CLI::App& program);
+void AddMapCommand(CLI::App& program);
 void AddSectionTimeCommand(CLI::App& program);

@@ -13,7 +13,9 @@
 #include "cli/cli_failure.h"
 #include "cli/commands.h"
 #include "cli/network_output.h"
+#include "cli/side_file_output.h"
 #include "cli/text_output.h"
+#include "files/geojson_places.h"
 #include "files/gtfs_import.h"
 #include "files/gtfs_values.h"
 #include "network/input_error.h"
@@ -80,7 +82,14 @@ struct GtfsCommandOptions {
   std::string feed;    // a .zip file or a folder of tables
   std::string output;  // the network file to write
   GtfsOptions import;
+  bool coordinates = true;  // also the side file of the stations' coordinates
 };
+
+int LocatedStations(const NetworkPlaces& places) {
+  int located = 0;
+  for (const StationPlace& place : places.stations) located += place.located ? 1 : 0;
+  return located;
+}
 
 // Imports the feed, writes the network file safely and prints the summary. A feed that cannot be
 // read or is refused, or a file that cannot be written, throws CliFailure (nothing written).
@@ -94,7 +103,16 @@ void RunGtfsCommand(const GtfsCommandOptions& options) {
     throw CliFailure(ExitStatus::BadFile, options.feed + ": " + error.what());
   }
   SaveNetworkFile(imported.network, options.output);
-  WriteToStdout([&](TextOutput& out) { PrintSummary(imported.summary, out); });
+  // Standard output holds the network; its side file would have no name.
+  const bool sideFile = options.coordinates && options.output != "-";
+  const std::string sidePath = SideFilePath(options.output);
+  if (sideFile) SaveSideFile(GeoJsonText(imported.network, imported.places), sidePath);
+  WriteToStdout([&](TextOutput& out) {
+    PrintSummary(imported.summary, out);
+    if (!sideFile) return;
+    out << "coordinates: " << sidePath << ", " << LocatedStations(imported.places) << " of "
+        << static_cast<long long>(imported.places.stations.size()) << " stations located\n";
+  });
 }
 
 }  // namespace
@@ -111,6 +129,7 @@ void AddGtfsCommand(CLI::App& program) {
     std::string agencies;
     std::string changeTime;
     std::string minChange;
+    bool noCoordinates = false;
   };
   auto given = std::make_shared<Given>();
   CLI::App* command = program.add_subcommand(
@@ -129,14 +148,18 @@ void AddGtfsCommand(CLI::App& program) {
   command->add_option("--change-time", given->changeTime,
                       "Seconds of a change that transfers.txt gives no time for (180)");
   command->add_option("--min-change", given->minChange, "The least a change takes (60)");
+  command->add_flag("--no-coordinates", given->noCoordinates,
+                    "Write no side file of the stations' coordinates beside OUT");
   command->footer(
       "Prints what it made (stations, nodes, links, types, trips used) and the rows it skipped\n"
       "and why. Nothing is written when the feed is refused; OUT is replaced only once the new\n"
-      "file is complete.");
+      "file is complete. Beside OUT goes OUT's name with .geojson: the stations' coordinates\n"
+      "and the lines' colours for the map command (not with --no-coordinates or OUT -).");
   command->callback([given] {
     GtfsCommandOptions options;
     options.feed = given->feed;
     options.output = given->output;
+    options.coordinates = !given->noCoordinates;
     GtfsOptions& import = options.import;
     if (!given->date.empty()) import.date = Date(given->date);
     if (!given->routeTypes.empty()) import.routeTypes = RouteTypes(given->routeTypes);

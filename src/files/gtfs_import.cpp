@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "files/gtfs_feed.h"
+#include "files/gtfs_station_places.h"
 #include "files/gtfs_stations.h"
 #include "files/gtfs_tables.h"
 #include "files/loading_memory.h"
@@ -321,6 +322,8 @@ GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options) {
   AddRideLinks(network, rides, nodes);
   AddChangeLinks(network, nodes, stations.names.size(), transfers, options, changeType);
   AddWalkingLinks(network, nodes, stations, transfers, options, changeType);
+
+  result.places = PlaceGtfsStations(network, nodes.station, stations, stops, routes);
 
   summary.stations = static_cast<int>(stations.names.size());
   summary.nodes = network.nodeCount;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "network/network.h"
+#include "network/station_places.h"
 
 class GtfsFeed;
 
@@ -48,6 +49,9 @@ struct GtfsSummary {
 struct GtfsImport {
   Network network;
   GtfsSummary summary;
+  // Per station of the network, in the order of their first nodes, where its first GTFS
+  // station lies; per type its route's colours.
+  NetworkPlaces places;
 };
 
 // Builds a network from a feed: one type per chosen route and "<Intersection>", one node per

@@ -72,7 +72,7 @@ StationPlan PlanStations(const StopTable& stops, const std::vector<Transfer>& tr
   StationPlan plan;
   plan.stationOf.assign(n, -1);
   std::vector<std::vector<int32_t>> routes;
-  std::vector<int32_t> firstOf;
+  std::vector<int32_t>& firstOf = plan.firstOf;
   for (size_t g = 0; g < n; ++g) {
     if (!used(static_cast<int32_t>(g))) continue;
     const int32_t root = merged.Root(static_cast<int32_t>(g));

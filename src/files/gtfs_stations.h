@@ -13,6 +13,8 @@ struct StationPlan {
   std::vector<int32_t> stationOf;
   // Per station of the network, in the stops.txt order of its first GTFS station.
   std::vector<std::string> names;
+  // Per station of the network, the GTFS station it takes its name and stop_id from.
+  std::vector<int32_t> firstOf;
 };
 
 // Only stations that `routesAt` gives a route count (routesAt: per GTFS station the chosen

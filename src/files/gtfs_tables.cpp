@@ -123,6 +123,7 @@ struct StopRow {
   std::string name;
   bool station;  // location_type 1
   std::string parent;
+  GtfsPoint point;
 };
 
 }  // namespace
@@ -164,6 +165,8 @@ RouteTable ReadRoutes(GtfsFeed& feed, const GtfsOptions& options, SkipLog& log) 
   const int shortColumn = reader.Column("route_short_name");
   const int longColumn = reader.Column("route_long_name");
   const int agencyColumn = reader.Column("agency_id");
+  const int colourColumn = reader.Column("route_color");
+  const int textColourColumn = reader.Column("route_text_color");
   RouteTable routes;
   while (reader.Next()) {
     const std::string_view id = reader.Field(idColumn);
@@ -184,6 +187,8 @@ RouteTable ReadRoutes(GtfsFeed& feed, const GtfsOptions& options, SkipLog& log) 
     if (label.empty()) label = id;
     routes.indexOf.find(id)->second = static_cast<int32_t>(routes.labels.size());
     routes.labels.push_back(GtfsLabel(label, kMaxLabelLength));
+    routes.colours.push_back(GtfsColour(reader.Field(colourColumn)));
+    routes.textColours.push_back(GtfsColour(reader.Field(textColourColumn)));
   }
   return routes;
 }
@@ -226,6 +231,8 @@ StopTable ReadStops(GtfsFeed& feed, SkipLog& log) {
   const int nameColumn = reader.RequiredColumn("stop_name");
   const int typeColumn = reader.Column("location_type");
   const int parentColumn = reader.Column("parent_station");
+  const int latitudeColumn = reader.Column("stop_lat");
+  const int longitudeColumn = reader.Column("stop_lon");
   StopTable stops;
   std::vector<StopRow> rows;
   while (reader.Next()) {
@@ -241,7 +248,8 @@ StopTable ReadStops(GtfsFeed& feed, SkipLog& log) {
       continue;
     }
     rows.push_back({std::string(id), std::string(reader.Field(nameColumn)), *type == 1,
-                    std::string(reader.Field(parentColumn))});
+                    std::string(reader.Field(parentColumn)),
+                    ParseGtfsPoint(reader.Field(latitudeColumn), reader.Field(longitudeColumn))});
   }
 
   // A stop belongs to its parent station when that is a station of the table; otherwise it is
@@ -261,9 +269,15 @@ StopTable ReadStops(GtfsFeed& feed, SkipLog& log) {
     if (name.empty()) name = GtfsStationName(rows[r].id);
     stops.stationNames.push_back(std::move(name));
     stops.stationIds.push_back(GtfsStationName(rows[r].id));
+    stops.stationStopIds.push_back(rows[r].id);
+    stops.stationPoints.push_back(rows[r].point);
   }
   for (size_t r = 0; r < rows.size(); ++r) {
-    if (parentRow[r] >= 0) stops.stationOf[r] = stops.stationOf[parentRow[r]];
+    if (parentRow[r] < 0) continue;
+    const int32_t station = stops.stationOf[parentRow[r]];
+    stops.stationOf[r] = station;
+    GtfsPoint& point = stops.stationPoints[station];
+    if (!point.located) point = rows[r].point;
   }
   return stops;
 }

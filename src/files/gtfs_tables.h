@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/gtfs_import.h"
+#include "files/gtfs_places.h"
 
 class CsvReader;
 class GtfsFeed;
@@ -35,6 +36,8 @@ class SkipLog {
 // The chosen routes in routes.txt order, and every route_id: its chosen index or -1.
 struct RouteTable {
   std::vector<std::string> labels;
+  std::vector<std::string> colours;  // route_color and route_text_color, empty for none
+  std::vector<std::string> textColours;
   IdIndex indexOf;
 };
 
@@ -50,7 +53,10 @@ struct StopTable {
   IdIndex indexOf;
   std::vector<int32_t> stationOf;  // per stop
   std::vector<std::string> stationNames;
-  std::vector<std::string> stationIds;  // in Windows-1252, "(" and ")" as in names
+  std::vector<std::string> stationIds;      // in Windows-1252, "(" and ")" as in names
+  std::vector<std::string> stationStopIds;  // as the feed gives them
+  // The station's own coordinates, else those of its first stop that has some.
+  std::vector<GtfsPoint> stationPoints;
 };
 
 // The stop_times rows that count, one entry per row in each array, grouped by trip in trip

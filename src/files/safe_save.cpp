@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -163,10 +164,10 @@ class TemporaryFile {
 // [SECTION] Saving
 
 // A failed write reports the system's reason; a network the format cannot hold, its own.
-void Write(const Network& network, File& file) {
+void Write(const FileWriter& write, File& file) {
   errno = 0;
   try {
-    WriteNetwork(network, file);
+    write(file);
   } catch (const std::runtime_error&) {
     if (errno != 0) Fail(errno);
     throw;
@@ -182,10 +183,10 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-void SaveReplacing(const Network& network, const fs::path& target) {
+void SaveReplacing(const FileWriter& write, const fs::path& target) {
   RemoveLeftovers(target);
   TemporaryFile temporary(target);
-  Write(network, temporary.file());
+  Write(write, temporary.file());
   if (!temporary.file().Flush()) Fail(errno);
   if (!temporary.file().Close()) Fail(errno);
   if (::rename(temporary.path().c_str(), target.c_str()) != 0) Fail(errno);
@@ -194,19 +195,19 @@ void SaveReplacing(const Network& network, const fs::path& target) {
 }
 
 // A device or a pipe cannot be replaced by a file: it is written to as it is.
-void SaveInPlace(const Network& network, const std::string& path, bool pipe) {
+void SaveInPlace(const FileWriter& write, const std::string& path, bool pipe) {
   std::optional<File> file = File::Open(path, File::Mode::WriteInPlace);
   if (!file && errno == ENXIO && pipe) {
     throw std::system_error(ENXIO, std::generic_category(), "no program reads from the pipe");
   }
   if (!file) Fail(errno);
-  Write(network, *file);
+  Write(write, *file);
   if (!file->Close()) Fail(errno);
 }
 
 }  // namespace
 
-void SafeSaveNetwork(const Network& network, const std::string& path) {
+void SafeSave(const std::string& path, const FileWriter& write) {
   struct stat info {};
   const bool exists = ::stat(path.c_str(), &info) == 0;
   if (!exists && errno == ELOOP) {
@@ -216,13 +217,25 @@ void SafeSaveNetwork(const Network& network, const std::string& path) {
   // Reached through the path as given, which the system follows even where a link's text is
   // no path (/dev/stdout).
   if (exists && !S_ISREG(info.st_mode)) {
-    SaveInPlace(network, path, S_ISFIFO(info.st_mode));
+    SaveInPlace(write, path, S_ISFIFO(info.st_mode));
     return;
   }
   const fs::path target = FinalTarget(path);
   // A file the user may not write stays as it is, although its folder would let it be replaced.
   if (exists && ::access(target.c_str(), W_OK) != 0) Fail(errno);
-  SaveReplacing(network, target);
+  SaveReplacing(write, target);
+}
+
+void SafeSaveNetwork(const Network& network, const std::string& path) {
+  SafeSave(path, [&network](File& file) { WriteNetwork(network, file); });
+}
+
+void SafeSaveText(std::string_view text, const std::string& path) {
+  SafeSave(path, [text](File& file) {
+    if (!file.Write(text.data(), text.size())) {
+      throw std::runtime_error(std::strerror(errno != 0 ? errno : EIO));
+    }
+  });
 }
 
 void IgnoreWriteSignals() {

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
+class File;
 class Network;
 
 // Writes `network` as a network file at `path` so that a failure never leaves a half-written
@@ -18,6 +21,14 @@ class Network;
 // that is a folder or a file the user may not write), and std::runtime_error when the network
 // holds a name the format cannot hold; then nothing is written.
 void SafeSaveNetwork(const Network& network, const std::string& path);
+
+// Writes `text` at `path` the same way, for the files that go beside a network file.
+void SafeSaveText(std::string_view text, const std::string& path);
+
+// Writes at `path` what `write` writes to the file it is given, the same way; `write` throws
+// std::runtime_error when it cannot (with errno set where the system refused).
+using FileWriter = std::function<void(File&)>;
+void SafeSave(const std::string& path, const FileWriter& write);
 
 // Makes a write to a pipe that nobody reads any more, or beyond the file-size limit, fail like
 // any other write (EPIPE, EFBIG) instead of ending the process without a word, so that a save
