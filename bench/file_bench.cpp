@@ -15,10 +15,10 @@
 //   files/ImportScript/<n> open, ImportScript into an empty network, close
 //   files/ScriptRead/<n>  open, one read of the script's size into a buffer, close
 //   files/FillMatrices/<n> two n x n matrices of -1 and 0 filled from nothing: what an import
-//                          of n nodes writes at least, whatever the script's size
-//   files/LoadWithoutIndex/<n> the file constructor's work without the link index and the
-//                          station index: the same blocks of 1 MiB, the same cell conversion
-//                          into the same matrices, the names into strings (beside files/Load)
+//                          of n nodes wrote at least when it kept every cell
+//   files/LoadWithoutIndex/<n> a reader that keeps every cell: blocks of 1 MiB, each row's cells
+//                          converted into two dense matrices, the names into strings, without
+//                          the link index and the station index (beside files/Load)
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +39,7 @@ namespace {
 
 constexpr int kFileSizes[] = {1000, 5000};
 constexpr int kIndexLoadSize = 10000;
-constexpr int kScriptSize = 1000;
+constexpr int kScriptSizes[] = {1000, 32765};
 constexpr size_t kChunkBytes = size_t{1} << 20;
 
 // Written once per run: the file of 10000 nodes has 763 MiB.
@@ -71,8 +71,8 @@ void BM_Load(benchmark::State& state, int size) {
 }
 
 // Into a buffer allocated and touched beforehand: the copy from the page cache alone.
-// A network read as the file constructor reads it, less the indexes: blocks of 1 MiB, each
-// row's cells converted into the two matrices, the names copied into strings.
+// A network read into two dense matrices that keep every cell, without the indexes: blocks of
+// 1 MiB, each row's cells converted into the matrices, the names copied into strings.
 class PlainLoader {
  public:
   explicit PlainLoader(File& file) : file_(file), buffer_(kChunkBytes) {}
@@ -267,9 +267,11 @@ int main(int argc, char** argv) {
   }
   Add("files/Load", BM_Load, kIndexLoadSize, benchmark::kMillisecond);
   Add("files/LoadWithoutIndex", BM_LoadWithoutIndex, kIndexLoadSize, benchmark::kMillisecond);
-  Add("files/ImportScript", BM_ImportScript, kScriptSize, benchmark::kMicrosecond);
-  Add("files/ScriptRead", BM_ScriptRead, kScriptSize, benchmark::kMicrosecond);
-  Add("files/FillMatrices", BM_FillMatrices, kScriptSize, benchmark::kMicrosecond);
+  for (int size : kScriptSizes) {
+    Add("files/ImportScript", BM_ImportScript, size, benchmark::kMicrosecond);
+    Add("files/ScriptRead", BM_ScriptRead, size, benchmark::kMicrosecond);
+  }
+  Add("files/FillMatrices", BM_FillMatrices, kScriptSizes[0], benchmark::kMicrosecond);
   const int status = RunBenchmarks(argc, argv);
   RemoveBenchFiles();
   return status;

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Peak memory of a loaded network against the bytes of its two link matrices, and the proof
-// that the largest networks load, route and save. Each size runs linwerk_memory_probe in a
-// fresh process (a process's peak resident size only ever grows, so one process per size);
-// the file it saves must equal the file it loaded, byte for byte.
+// Peak memory of a loaded network against the bytes two dense link matrices would take, and
+// the proof that the largest networks load, route and save. Each size runs linwerk_memory_probe
+// in a fresh process (a process's peak resident size only ever grows, so one process per
+// size); the file it saves must equal the file it loaded, byte for byte.
 //   memory/LoadRouteSave/rail/<n>  time: load + route + save in the probe
-// Counters: matrixBytes (2 x 2 x n x n), peakBytes (the probe's peak resident size after
+//   memory/LoadRouteSave/full/<n>  the same on a file whose every cell holds a link
+// Beside each probe, in the same iteration: dd of the file to /dev/null (ddReadSeconds) and of
+// the file to another file with fsync (ddWriteSeconds), as processes of their own, the file in
+// the page cache; loadRatio and saveRatio divide the probe's load and save (a safe save, synced)
+// by them. Counters: matrixBytes (2 x 2 x n x n), peakBytes (the probe's peak resident size after
 // saving, less its size before loading), peakRatio = peakBytes / matrixBytes, residentRatio
 // (resident bytes the loaded network holds / matrixBytes), the three phase times, and the
 // loaded link index's bytes per link once 8 per node are taken off (indexBytesPerLink) and the
@@ -16,8 +20,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,22 +36,28 @@ extern char** environ;
 
 namespace {
 
-constexpr int kMemorySizes[] = {1000, 10000};
+// A rail network of `size` nodes, or a file of that many whose every cell is set.
+struct ProbeCase {
+  const char* shape;
+  int size;
+  bool full;
+};
+constexpr ProbeCase kCases[] = {
+    {"rail", 1000, false}, {"rail", 10000, false}, {"rail", 32765, false}, {"full", 10000, true}};
 
-// Runs the probe and returns what it printed as key -> value; empty when it failed.
-std::map<std::string, double> RunProbe(const std::string& input, const std::string& output) {
+// Runs a program to its end; returns what it printed, or std::nullopt when it failed.
+std::optional<std::string> RunProgram(std::vector<std::string> arguments) {
   int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return {};
+  if (pipe(pipeEnds) != 0) return std::nullopt;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  std::vector<std::string> arguments = {LINWERK_MEMORY_PROBE, input, output};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   std::string text;
@@ -54,17 +66,70 @@ std::map<std::string, double> RunProbe(const std::string& input, const std::stri
     text.append(buffer, static_cast<size_t>(got));
   }
   close(pipeEnds[0]);
-  if (spawned != 0) return {};
+  if (spawned != 0) return std::nullopt;
   int status = 0;
   if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return {};
+    return std::nullopt;
   }
+  return text;
+}
+
+// Runs the probe and returns what it printed as key -> value; empty when it failed.
+std::map<std::string, double> RunProbe(const std::string& input, const std::string& output) {
+  const std::optional<std::string> text = RunProgram({LINWERK_MEMORY_PROBE, input, output});
+  if (!text) return {};
   std::map<std::string, double> values;
-  std::istringstream lines(text);
+  std::istringstream lines(*text);
   std::string key;
   double value = 0;
   while (lines >> key >> value) values[key] = value;
   return values;
+}
+
+// Seconds that a run of dd takes, or -1 when it failed: the baselines of loading (the file
+// read to /dev/null) and of saving (the same bytes written to a file and synced).
+double DdSeconds(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {"dd", "bs=1M", "status=none"};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const auto start = std::chrono::steady_clock::now();
+  if (!RunProgram(command)) return -1;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A network file of `size` nodes whose every cell holds a link (1 to 600 s, types 1 to 3):
+// the most memory a file of that many nodes can ask for, kept in dense rows.
+void WriteFullNetworkFile(const std::string& path, int size) {
+  File file = OpenOrDie(path, File::Mode::CreateWrite);
+  std::vector<unsigned char> bytes;
+  const auto word = [&bytes](int value) {
+    bytes.push_back(static_cast<unsigned char>(value & 0xFF));
+    bytes.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
+  };
+  const auto text = [&](const std::string& name) {
+    word(static_cast<int>(name.size()) + 1);
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    bytes.push_back(0);
+  };
+  word(size);
+  for (int i = 0; i < size; ++i) {
+    for (int j = 0; j < size; ++j) {
+      word(1 + (i * 7 + j) % 600);
+      word(1 + j % 3);
+      word(0);
+      word(0);
+    }
+    text("Full " + std::to_string(i) + " (F" + std::to_string(i % 3) + ")");
+    word(0);
+    word(0);
+    if (!file.Write(bytes.data(), bytes.size())) std::exit(1);
+    bytes.clear();
+  }
+  word(4);
+  for (int k = 0; k < 4; ++k) {
+    text("F" + std::to_string(k));
+    word(100);
+  }
+  if (!file.Write(bytes.data(), bytes.size())) std::exit(1);
 }
 
 bool SameContents(const std::string& a, const std::string& b) {
@@ -82,11 +147,22 @@ bool SameContents(const std::string& a, const std::string& b) {
   }
 }
 
-void BM_LoadRouteSave(benchmark::State& state, int size) {
-  const std::string input = BenchPath("memory-" + std::to_string(size) + ".ntw");
-  const std::string output = BenchPath("memory-" + std::to_string(size) + "-saved.ntw");
-  SaveNetwork(MakeNetwork(NetworkShape::Rail, size), input);
+void BM_LoadRouteSave(benchmark::State& state, const ProbeCase& c) {
+  const int size = c.size;
+  const std::string stem = "memory-" + std::string(c.shape) + "-" + std::to_string(size);
+  const std::string input = BenchPath(stem + ".ntw");
+  const std::string output = BenchPath(stem + "-saved.ntw");
+  const std::string copy = BenchPath(stem + "-dd.ntw");
+  if (c.full) {
+    WriteFullNetworkFile(input, size);
+  } else {
+    SaveNetwork(MakeNetwork(NetworkShape::Rail, size), input);
+  }
+  // Once to /dev/null first, so that every read of the file comes from the page cache.
+  DdSeconds({"if=" + input, "of=/dev/null"});
   std::map<std::string, double> probe;
+  double ddRead = 0;
+  double ddWrite = 0;
   for (auto _ : state) {
     probe = RunProbe(input, output);
     if (probe.empty()) {
@@ -94,6 +170,9 @@ void BM_LoadRouteSave(benchmark::State& state, int size) {
       return;
     }
     state.SetIterationTime(probe["loadSeconds"] + probe["routeSeconds"] + probe["saveSeconds"]);
+    ddRead = DdSeconds({"if=" + input, "of=/dev/null"});
+    ddWrite = DdSeconds({"if=" + input, "of=" + copy, "conv=fsync"});
+    std::remove(copy.c_str());
   }
   if (probe["nodes"] != size || probe["routeLength"] <= 0) {
     state.SkipWithError("the probe did not load the whole network or found no route");
@@ -103,6 +182,10 @@ void BM_LoadRouteSave(benchmark::State& state, int size) {
     state.SkipWithError("the saved network differs from the loaded one");
     return;
   }
+  state.counters["ddReadSeconds"] = ddRead;
+  state.counters["ddWriteSeconds"] = ddWrite;
+  state.counters["loadRatio"] = probe["loadSeconds"] / ddRead;
+  state.counters["saveRatio"] = probe["saveSeconds"] / ddWrite;
   const double matrixBytes = MatrixBytes(size);
   const double peakBytes = probe["rssSave"] - probe["rssStart"];
   state.counters["matrixBytes"] = matrixBytes;
@@ -124,9 +207,10 @@ void BM_LoadRouteSave(benchmark::State& state, int size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int size : kMemorySizes) {
-    benchmark::RegisterBenchmark(("memory/LoadRouteSave/rail/" + std::to_string(size)).c_str(),
-                                 BM_LoadRouteSave, size)
+  for (const ProbeCase& c : kCases) {
+    const std::string name = "memory/LoadRouteSave/" + std::string(c.shape) + "/" +
+                             std::to_string(c.size);
+    benchmark::RegisterBenchmark(name.c_str(), BM_LoadRouteSave, c)
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

@@ -20,6 +20,7 @@
 #include "bench_files.h"
 #include "bench_networks.h"
 #include "files/network_file.h"
+#include "files/safe_save.h"
 #include "route/route_search.h"
 
 namespace {
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
   const double rssRoute = PeakResidentBytes();
 
   start = std::chrono::steady_clock::now();
-  SaveNetwork(network, argv[2]);
+  // As the program saves: through a file beside the target, synced, renamed over it.
+  SafeSaveNetwork(network, argv[2]);
   const double saveSeconds = SecondsSince(start);
   const double rssSave = PeakResidentBytes();
 

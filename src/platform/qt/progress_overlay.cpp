@@ -23,11 +23,21 @@ ProgressOverlay::ProgressOverlay(QWidget* dialog) : QWidget(dialog) {
 }
 
 void ProgressOverlay::Fill(const QRect& area, const QColor& colour) {
-  if (area.isEmpty()) return;
-  for (FilledArea& earlier : filled_) earlier.area -= area;
-  std::erase_if(filled_, [](const FilledArea& earlier) { return earlier.area.isEmpty(); });
-  filled_.push_back({QRegion(area), colour});
-  pending_ += area;
+  if (drawn_.size() != size()) {
+    drawn_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    drawn_.fill(Qt::transparent);
+    drawnArea_ = QRect();
+  }
+  const QRect clipped = area.intersected(drawn_.rect());
+  if (clipped.isEmpty()) return;
+  // Opaque colours only, whose premultiplied pixel is the colour itself.
+  const QRgb pixel = colour.rgb();
+  for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(drawn_.scanLine(y));
+    std::fill(line + clipped.left(), line + clipped.right() + 1, pixel);
+  }
+  drawnArea_ |= clipped;
+  pending_ |= clipped;
 }
 
 void ProgressOverlay::Flush(FlushWhen when) {
@@ -38,32 +48,33 @@ void ProgressOverlay::Flush(FlushWhen when) {
   }
   // Painted at once: the program processes no events while it draws.
   repaint(pending_);
-  pending_ = QRegion();
+  pending_ = QRect();
   sinceRepaint_.start();
 }
 
 void ProgressOverlay::Erase() {
-  if (filled_.empty()) return;
-  QRegion drawn;
-  for (const FilledArea& area : filled_) drawn += area.area;
-  filled_.clear();
-  pending_ = QRegion();
-  update(drawn);
+  if (drawnArea_.isEmpty()) return;
+  for (int y = drawnArea_.top(); y <= drawnArea_.bottom(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(drawn_.scanLine(y));
+    std::fill(line + drawnArea_.left(), line + drawnArea_.right() + 1, QRgb{0});
+  }
+  update(drawnArea_);
+  drawnArea_ = QRect();
+  pending_ = QRect();
 }
 
 void ProgressOverlay::paintEvent(QPaintEvent* event) {
-  if (filled_.empty()) return;
+  const QRect area = event->rect().intersected(drawnArea_);
+  if (area.isEmpty()) return;
   QPainter painter(this);
-  for (const FilledArea& filled : filled_) {
-    for (const QRect& rect : filled.area.intersected(event->region())) {
-      painter.fillRect(rect, filled.colour);
-    }
-  }
+  painter.drawImage(area, drawn_, area);
 }
 
 // --- OverlayDeviceContext ------------------------------------------------------------------
 
-OverlayDeviceContext::OverlayDeviceContext(ProgressOverlay* overlay) : overlay_(overlay) {}
+OverlayDeviceContext::OverlayDeviceContext(ProgressOverlay* overlay) : overlay_(overlay) {
+  if (overlay_) overlay_->StartDrawing();
+}
 
 OverlayDeviceContext::~OverlayDeviceContext() {
   if (overlay_) overlay_->Flush(ProgressOverlay::FlushWhen::Now);

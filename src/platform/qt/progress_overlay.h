@@ -3,30 +3,36 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointer>
-#include <QRegion>
+#include <QRect>
 #include <QWidget>
 #include <memory>
-#include <vector>
 
 #include "platform/device_context.h"
 
 // What the program draws into a dialog outside a paint (the route planner's progress bar).
 // Qt draws only when it paints, so the overlay, a transparent widget over the whole client
-// area, keeps every rectangle drawn and paints them over the controls. The drawing stays until
-// the window system has the window drawn afresh (shown, uncovered, resized): its WM_PAINT calls
-// BeginPaint, which erases it. Controls repainting themselves leave it alone.
+// area, keeps what was drawn as pixels of an image of its own, transparent where nothing was
+// drawn, and paints them over the controls. The drawing stays until the window system has the
+// window drawn afresh (shown, uncovered, resized): its WM_PAINT calls BeginPaint, which erases
+// it. Controls repainting themselves leave it alone.
 //
-// A long search draws a thousand bars in a row; each is recorded at once, but the screen is
-// brought up to date at most once per repaint interval and when the drawing ends.
+// A long search draws a thousand bars in a row; each costs the pixels it fills and nothing
+// else (no list of areas that grows, no allocation), and the screen is brought up to date at
+// most once per repaint interval and when the drawing ends.
 class ProgressOverlay final : public QWidget {
  public:
   static constexpr int kRepaintIntervalMs = 30;
 
   explicit ProgressOverlay(QWidget* dialog);
 
-  // Fills `area` with `colour` over whatever was drawn there before.
+  // Fills `area` with `colour` over whatever was drawn there before; what lies outside the
+  // overlay is left out.
   void Fill(const QRect& area, const QColor& colour);
+  // A device context on the overlay was taken: drawings from now on wait for the repaint
+  // interval, so a search quicker than that is painted once, when its context is released.
+  void StartDrawing() { sinceRepaint_.start(); }
   enum class FlushWhen { Due, Now };
   // Paints what was drawn since the last flush: Due waits for the repaint interval.
   void Flush(FlushWhen when);
@@ -37,12 +43,9 @@ class ProgressOverlay final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  struct FilledArea {
-    QRegion area;
-    QColor colour;
-  };
-  std::vector<FilledArea> filled_;  // later areas lie over earlier ones; none overlap
-  QRegion pending_;                 // drawn but not yet on screen
+  QImage drawn_;     // the overlay's pixels; transparent where nothing is drawn
+  QRect drawnArea_;  // holds every pixel drawn since the last erasing
+  QRect pending_;    // holds every pixel drawn but not yet on screen
   QElapsedTimer sinceRepaint_;
 };
 
