@@ -11,6 +11,28 @@ namespace {
 const QColor kBlack(0, 0, 0);
 const QColor kLightGray(192, 192, 192);
 
+// What `cover` leaves of `area`: nothing when it hides it whole, what remains when that is one
+// rectangle (cover spans the area's height or width from one side), else all of it, which is
+// then painted under the cover.
+QRect Uncovered(QRect area, const QRect& cover) {
+  if (!area.intersects(cover)) return area;
+  if (cover.contains(area)) return {};
+  if (cover.top() <= area.top() && cover.bottom() >= area.bottom()) {
+    if (cover.left() <= area.left())
+      area.setLeft(cover.right() + 1);
+    else if (cover.right() >= area.right())
+      area.setRight(cover.left() - 1);
+    return area;
+  }
+  if (cover.left() <= area.left() && cover.right() >= area.right()) {
+    if (cover.top() <= area.top())
+      area.setTop(cover.bottom() + 1);
+    else if (cover.bottom() >= area.bottom())
+      area.setBottom(cover.top() - 1);
+  }
+  return area;
+}
+
 }  // namespace
 
 // --- ProgressOverlay -----------------------------------------------------------------------
@@ -23,19 +45,11 @@ ProgressOverlay::ProgressOverlay(QWidget* dialog) : QWidget(dialog) {
 }
 
 void ProgressOverlay::Fill(const QRect& area, const QColor& colour) {
-  if (drawn_.size() != size()) {
-    drawn_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    drawn_.fill(Qt::transparent);
-    drawnArea_ = QRect();
-  }
-  const QRect clipped = area.intersected(drawn_.rect());
+  const QRect clipped = area.intersected(rect());
   if (clipped.isEmpty()) return;
-  // Opaque colours only, whose premultiplied pixel is the colour itself.
-  const QRgb pixel = colour.rgb();
-  for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-    QRgb* line = reinterpret_cast<QRgb*>(drawn_.scanLine(y));
-    std::fill(line + clipped.left(), line + clipped.right() + 1, pixel);
-  }
+  for (FilledRect& earlier : filled_) earlier.area = Uncovered(earlier.area, clipped);
+  std::erase_if(filled_, [](const FilledRect& earlier) { return earlier.area.isEmpty(); });
+  filled_.push_back({clipped, colour});
   drawnArea_ |= clipped;
   pending_ |= clipped;
 }
@@ -54,20 +68,19 @@ void ProgressOverlay::Flush(FlushWhen when) {
 
 void ProgressOverlay::Erase() {
   if (drawnArea_.isEmpty()) return;
-  for (int y = drawnArea_.top(); y <= drawnArea_.bottom(); ++y) {
-    QRgb* line = reinterpret_cast<QRgb*>(drawn_.scanLine(y));
-    std::fill(line + drawnArea_.left(), line + drawnArea_.right() + 1, QRgb{0});
-  }
+  filled_.clear();
   update(drawnArea_);
   drawnArea_ = QRect();
   pending_ = QRect();
 }
 
 void ProgressOverlay::paintEvent(QPaintEvent* event) {
-  const QRect area = event->rect().intersected(drawnArea_);
-  if (area.isEmpty()) return;
+  if (filled_.empty()) return;
   QPainter painter(this);
-  painter.drawImage(area, drawn_, area);
+  for (const FilledRect& filled : filled_) {
+    const QRect area = filled.area.intersected(event->rect());
+    if (!area.isEmpty()) painter.fillRect(area, filled.colour);
+  }
 }
 
 // --- OverlayDeviceContext ------------------------------------------------------------------

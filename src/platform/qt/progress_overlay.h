@@ -3,23 +3,25 @@
 
 #include <QColor>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "platform/device_context.h"
 
 // What the program draws into a dialog outside a paint (the route planner's progress bar).
 // Qt draws only when it paints, so the overlay, a transparent widget over the whole client
-// area, keeps what was drawn as pixels of an image of its own, transparent where nothing was
-// drawn, and paints them over the controls. The drawing stays until the window system has the
-// window drawn afresh (shown, uncovered, resized): its WM_PAINT calls BeginPaint, which erases
-// it. Controls repainting themselves leave it alone.
+// area, keeps the filled rectangles and paints them over the controls, later ones over earlier
+// ones. The drawing stays until the window system has the window drawn afresh (shown,
+// uncovered, resized): its WM_PAINT calls BeginPaint, which erases it. Controls repainting
+// themselves leave it alone.
 //
-// A long search draws a thousand bars in a row; each costs the pixels it fills and nothing
-// else (no list of areas that grows, no allocation), and the screen is brought up to date at
+// A long search draws a thousand bars in a row. Each new rectangle cuts away what it hides of
+// the earlier ones where what is left is still a rectangle, and drops those it hides whole, so
+// a bar drawn again and again stays the two or three rectangles it shows: a drawing costs the
+// same however many came before, allocates nothing, and the screen is brought up to date at
 // most once per repaint interval and when the drawing ends.
 class ProgressOverlay final : public QWidget {
  public:
@@ -43,9 +45,13 @@ class ProgressOverlay final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QImage drawn_;     // the overlay's pixels; transparent where nothing is drawn
-  QRect drawnArea_;  // holds every pixel drawn since the last erasing
-  QRect pending_;    // holds every pixel drawn but not yet on screen
+  struct FilledRect {
+    QRect area;
+    QColor colour;
+  };
+  std::vector<FilledRect> filled_;  // later rectangles lie over earlier ones
+  QRect drawnArea_;                 // holds every pixel drawn since the last erasing
+  QRect pending_;                   // holds every pixel drawn but not yet on screen
   QElapsedTimer sinceRepaint_;
 };
 
