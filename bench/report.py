@@ -169,15 +169,19 @@ class Report:
                              f"{show_time(self.time(name))} | {baseline} | "
                              f"{show_time(self.time(base))} | "
                              f"{show_ratio(self.ratio(name, base))} |")
-        script = "files/ImportScript/1000"
-        if script in self.runs:
+        for size, baselines in ((1000, ("ScriptRead", "FillMatrices")), (32765, ("ScriptRead",))):
+            script = f"files/ImportScript/{size}"
+            if script not in self.runs:
+                continue
             bytes_ = self.counter(script, "fileBytes") or 0
-            for baseline in ("ScriptRead", "FillMatrices"):
-                base = f"files/{baseline}/1000"
-                lines.append(f"| ImportScript | 1000 | {bytes_ / 1024:.1f} KiB | "
+            for baseline in baselines:
+                base = f"files/{baseline}/{baseline == 'FillMatrices' and 1000 or size}"
+                lines.append(f"| ImportScript | {size} | {bytes_ / 1024:.1f} KiB | "
                              f"{show_time(self.time(script))} | {baseline} | "
                              f"{show_time(self.time(base))} | "
                              f"{show_ratio(self.ratio(script, base))} |")
+        self.goal("import of a 32765-node rail script / reading its bytes",
+                  self.ratio("files/ImportScript/32765", "files/ScriptRead/32765"), 2)
         indexed, plain = "files/Load/10000", "files/LoadWithoutIndex/10000"
         if indexed in self.runs:
             bytes_ = self.counter(indexed, "fileBytes") or 0
@@ -215,34 +219,54 @@ class Report:
         return lines
 
     def memory_table(self):
-        lines = ["| nodes | two matrices | peak after load | peak after route and save "
-                 "| peak / matrices | resident after load / matrices | load | route | save "
-                 "| link index, bytes per link beyond 8 per node | station index, bytes per node |",
-                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
-        for size in (1000, 10000):
-            name = f"memory/LoadRouteSave/rail/{size}"
+        lines = ["| network | nodes | two dense matrices | peak after load | peak after route and save "
+                 "| resident after load | load | dd to /dev/null | load / dd | route | save (synced) "
+                 "| dd with fsync | save / dd | link index, bytes per link beyond 8 per node "
+                 "| station index, bytes per node |",
+                 "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
+        for shape, size in (("rail", 1000), ("rail", 10000), ("rail", 32765), ("full", 10000)):
+            name = f"memory/LoadRouteSave/{shape}/{size}"
             if self.counter(name, "matrixBytes") is None:
                 continue
             c = self.runs[name]
             lines.append(
-                f"| {size} | {show_mib(c['matrixBytes'])} | {show_mib(c['peakLoadBytes'])} | "
-                f"{show_mib(c['peakBytes'])} | {show_ratio(c['peakRatio'])} | "
-                f"{show_ratio(c['residentRatio'])} | {show_time(c['loadSeconds'])} | "
-                f"{show_time(c['routeSeconds'])} | {show_time(c['saveSeconds'])} | "
+                f"| {shape} | {size} | {show_mib(c['matrixBytes'])} | {show_mib(c['peakLoadBytes'])} | "
+                f"{show_mib(c['peakBytes'])} | {show_mib(c['residentBytes'])} | "
+                f"{show_time(c['loadSeconds'])} | {show_time(c.get('ddReadSeconds', float('nan')))} | "
+                f"{show_ratio(c.get('loadRatio', float('nan')))} | {show_time(c['routeSeconds'])} | "
+                f"{show_time(c['saveSeconds'])} | {show_time(c.get('ddWriteSeconds', float('nan')))} | "
+                f"{show_ratio(c.get('saveRatio', float('nan')))} | "
                 f"{c.get('indexBytesPerLink', float('nan')):.2f} | "
                 f"{c.get('stationIndexBytesPerNode', float('nan')):.1f} |")
             if "indexBytesPerLink" in c:
                 self.goal(f"link index of a loaded network at {size} nodes, bytes per link beyond "
                           f"8 per node", c["indexBytesPerLink"], 8)
-            # "Plus a fixed few MiB": 4 MiB of slack over 1.5 times the matrices.
-            limit = 1.5 * c["matrixBytes"] + 4 * 2**20
-            self.goal(f"peak memory at {size} nodes / (1.5 × matrices + 4 MiB)",
-                      c["peakBytes"] / limit, 1)
+            if shape == "rail" and size == 32765:
+                self.goal("peak memory of the 32765-node rail network / 64 MiB",
+                          c["peakBytes"] / 2**26, 1)
+                self.goal("load of the 32765-node rail file / dd of it", c.get("loadRatio"), 1.5)
+                self.goal("save of the 32765-node rail file / dd with fsync of it",
+                          c.get("saveRatio"), 1.5)
         ten = "memory/LoadRouteSave/rail/10000"
         if ten in self.runs:
             ok = not self.runs[ten].get("error_occurred")
             self.goals.append(f"- {'met' if ok else 'MISSED'}: 10000-node network loads, "
                               f"routes and saves (saved file identical to the loaded one)")
+        return lines
+
+    def qt_go_table(self):
+        lines = ["| network | Go pressed, press to painted list (Qt offscreen) | FindRoute alone "
+                 "| Go - FindRoute |", "|---|---:|---:|---:|"]
+        for network in ("rail/1000", "subway"):
+            go = f"qtgo/PressGo/{network}"
+            find = f"qtgo/FindRoute/{network}"
+            if go not in self.runs or find not in self.runs:
+                continue
+            extra = self.per_query(go) - self.per_query(find)
+            lines.append(f"| {network} | {show_time(self.per_query(go))} | "
+                         f"{show_time(self.per_query(find))} | {show_time(extra)} |")
+            self.goal(f"Go in the real window, {network}: (press to painted list - FindRoute) "
+                      f"/ 1.5 ms", extra / 1.5e-3, 1)
         return lines
 
     def gtfs_table(self):
@@ -304,6 +328,7 @@ def main(paths):
     report = Report(runs)
     sections = [("Route search", report.route_table()), ("Network file and script import",
                 report.file_table()), ("The whole \"Go\"", report.go_table()),
+                ("\"Go\" in the real window", report.qt_go_table()),
                 ("Peak memory of a loaded network", report.memory_table()),
                 ("GTFS import", report.gtfs_table()),
                 ("Travel-time analyses", matrix_table(report))]

@@ -10,10 +10,11 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh libbenchmark-dev libboost-graph-dev unzip
 jobs=$(nproc)
 
-# The preset "bench": Release, without the desktop program and the tests, in build-bench/.
+# The preset "bench": Release, with the desktop program (for qt_go_bench) and without the tests,
+# in build-bench/.
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j"$jobs" --target route_bench file_bench go_bench memory_bench gtfs_bench \
-  matrix_bench
+  matrix_bench qt_go_bench
 
 results=build-bench/bench-results
 rm -rf "$results"
@@ -22,7 +23,7 @@ arguments=("$@")
 if [ ${#arguments[@]} -eq 0 ]; then
   arguments=(--benchmark_repetitions=3 --benchmark_min_warmup_time=0.2)
 fi
-for program in route_bench file_bench go_bench memory_bench gtfs_bench matrix_bench; do
+for program in route_bench file_bench go_bench qt_go_bench memory_bench gtfs_bench matrix_bench; do
   echo "== $program"
   "build-bench/bench/$program" --benchmark_out="$results/$program.json" \
     --benchmark_out_format=json "${arguments[@]}"
