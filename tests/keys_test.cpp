@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The keyboard in the program's four dialogs, headless: where the focus starts, where Tab takes
-// it, what Enter presses from each kind of control, and where the focus is after a nested
-// dialog has closed.
+// The keyboard in the program's four dialogs, headless: where the focus starts, where Tab and
+// the arrow keys take it, what Enter presses from each kind of control, what typing into a list
+// selects, and where the focus is after a nested dialog has closed.
 
 #include <gtest/gtest.h>
 
@@ -85,6 +85,83 @@ TEST(DialogKeys, TheUsersClickChoiceOrTypingPutsTheFocusOnTheControl) {
   EXPECT_EQ(FocusId(dialog), kSaveNetworkButton);
 }
 
+TEST(DialogKeys, ArrowKeysMoveTheFocusRoundTheGroupFromButtonsOnly) {
+  for (const ArrowCase& c : kArrowCases) {
+    SCOPED_TRACE(std::string(c.dialogTemplate->name) + " " + KeyName(c.key) + " from " +
+                 std::to_string(c.from));
+    test_dialog::Reset();
+    Dialog dialog(*c.dialogTemplate, RecordingProc, nullptr);
+    dialog.FocusFirstTabStop();
+    dialog.UserFocus(c.from);
+    ASSERT_EQ(FocusId(dialog), c.from);
+    EXPECT_EQ(dialog.UserKey(c.key), c.used);
+    EXPECT_EQ(FocusId(dialog), c.to);
+    EXPECT_TRUE(recorder().received.empty()) << "moving the focus sends nothing";
+  }
+}
+
+// With no link shown the editor disables the Time field and the Type combo.
+TEST(DialogKeys, ArrowKeysSkipDisabledControls) {
+  test_dialog::Reset();
+  Dialog dialog(kNetworkEditTemplate, RecordingProc, nullptr);
+  dialog.FocusFirstTabStop();
+  EnableWindow(dialog, kTimeField, false);
+  EnableWindow(dialog, kTypeCombo, false);
+  dialog.UserFocus(kNewNetworkButton);
+  dialog.UserKey(DialogKey::Down);
+  EXPECT_EQ(FocusId(dialog), kEditTypesButton) << "past the Type combo and the Time field";
+  dialog.UserKey(DialogKey::Up);
+  EXPECT_EQ(FocusId(dialog), kNewNetworkButton);
+}
+
+// Typing into the route planner's sorted start list, which the recording procedure only
+// records. Each character comes `gap` milliseconds after the one before.
+TEST(DialogKeys, TypingIntoAListSelectsByTheTypedPrefix) {
+  const std::vector<std::string> stations = {"Oak", "Penn", "Penn Station", "Pine", "Post"};
+  const struct {
+    const char* typed;
+    uint64_t gap;
+    int selected;  // -1: none
+    size_t notified;
+  } cases[] = {
+      {"Penn S", 100, 2, 2},  // P selects Penn, the space goes on to Penn Station
+      {"penn s", 100, 2, 2},  // without regard to case
+      {"Pi", 100, 3, 2},      // from Penn on to Pine
+      {"Po", 100, 4, 2},      // and to Post
+      {"PP", 2000, 2, 2},     // after a pause P again goes on to the next entry with P
+      {"PPP", 2000, 3, 3},    // and again
+      {"PPPPP", 2000, 1, 5},  // round the list, back past Oak to the first P
+      {"Px", 100, 1, 1},      // nothing begins with Px: Penn stays
+      {"x", 100, -1, 0},      // no entry matches: nothing selected, nothing sent
+      {"P o", 100, 1, 1},     // nor with "P o"
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    test_dialog::Reset();
+    Dialog dialog(kMainWindowTemplate, RecordingProc, nullptr);
+    for (const std::string& station : stations) dialog.AddString(kStartStationList, station);
+    uint64_t time = 5000;
+    for (const char* typed = c.typed; *typed != '\0'; ++typed, time += c.gap) {
+      dialog.UserTypeCharacter(kStartStationList, *typed, time);
+    }
+    EXPECT_EQ(dialog.Find(kStartStationList)->selection, c.selected);
+    EXPECT_EQ(recorder().Commands(), Commands(c.notified, {kStartStationList, CBN_SELCHANGE}));
+    EXPECT_EQ(FocusId(dialog), kStartStationList);
+  }
+}
+
+TEST(DialogKeys, TypingIntoAnotherListStartsANewSearch) {
+  test_dialog::Reset();
+  Dialog dialog(kMainWindowTemplate, RecordingProc, nullptr);
+  for (int list : {kStartStationList, kDestinationStationList}) {
+    dialog.AddString(list, "Penn");
+    dialog.AddString(list, "Ely");
+  }
+  dialog.UserTypeCharacter(kStartStationList, 'P', 0);
+  dialog.UserTypeCharacter(kDestinationStationList, 'E', 10);
+  EXPECT_EQ(dialog.Find(kDestinationStationList)->selection, 0) << "Ely, not a search for PE";
+}
+
 // The editor disables the Time field and the Type combo when a link is absent.
 TEST(DialogKeys, DisablingTheFocusedControlHandsTheFocusToTheNextTabStop) {
   test_dialog::Reset();
@@ -133,6 +210,35 @@ TEST_F(KeysTest, EnterOnNewNetworkReplacesTheNetworkAndTheEditorStaysOpen) {
     EXPECT_TRUE(d.ended());
   });
   EXPECT_EQ(network().nodeCount, 0);
+}
+
+// Found by a user: the Node and Type combos have no tab stop, so a keyboard user could neither
+// choose the node a link starts from nor set its type. The arrow keys reach both.
+TEST_F(KeysTest, TheKeyboardAloneChoosesANodeAPartnerAndALinksType) {
+  currentNetwork = MakeNetwork({"Ash (Red)", "Elm (Red)", "Oak (Blue)"}, {"Red", "Blue"});
+  SetLink(network(), 2, 0, 90, 0);
+  RunEditor([](Dialog& d) {
+    uint64_t time = 0;
+    const auto type = [&](int id, const char* text) {
+      time += 5000;  // a new search
+      for (; *text != '\0'; ++text) d.UserTypeCharacter(id, *text, time += 100);
+    };
+    ASSERT_EQ(FocusId(d), kNetworkEditOk);
+    d.UserKey(DialogKey::Right);
+    d.UserKey(DialogKey::Right);
+    ASSERT_EQ(FocusId(d), kNodeCombo);
+    type(kNodeCombo, "Oak");
+    d.UserKey(DialogKey::Tab);
+    ASSERT_EQ(FocusId(d), kPartnerList);
+    type(kPartnerList, "Ash");
+    EXPECT_TRUE(IsDlgButtonChecked(d, kLinkBox)) << "the link from Oak to Ash is shown";
+    while (FocusId(d) != kNewNetworkButton) d.UserKey(DialogKey::Tab);
+    d.UserKey(DialogKey::Down);
+    ASSERT_EQ(FocusId(d), kTypeCombo);
+    type(kTypeCombo, "B");
+    d.UserKey(DialogKey::Enter);  // OK
+  });
+  EXPECT_EQ(network().linkType[2][0], 1) << "the link from Oak to Ash is of type Blue";
 }
 
 // Found by a user: Enter on the focused "&Edit network" did nothing.

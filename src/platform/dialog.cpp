@@ -36,6 +36,12 @@ bool TakesFocus(const ControlState& control) {
   }
 }
 
+// Edits, lists and combo boxes use the arrow keys themselves; from the other controls they
+// move the focus within the group.
+bool TakesArrowKeys(const ControlState& control) {
+  return control.kind() == ControlKind::Edit || IsList(control.kind());
+}
+
 bool IsTabStop(const ControlState& control) {
   return control.Has(kTabStop) && TakesFocus(control);
 }
@@ -138,6 +144,30 @@ int Dialog::NextTabStop(int from, int step) const {
   return -1;
 }
 
+// Groups never reach past the end of the template: the first control starts one whatever its
+// styles.
+int Dialog::NextInGroup(int from, int step) const {
+  const auto count = static_cast<int>(controls_.size());
+  int start = from;
+  while (start > 0 && !controls_[static_cast<size_t>(start)].Has(kGroup)) --start;
+  int end = from + 1;
+  while (end < count && !controls_[static_cast<size_t>(end)].Has(kGroup)) ++end;
+  const int size = end - start;
+  for (int index = from, tried = 1; tried < size; ++tried) {
+    index = start + (index - start + step + size) % size;
+    if (TakesFocus(controls_[static_cast<size_t>(index)])) return index;
+  }
+  return from;
+}
+
+bool Dialog::MoveInGroup(DialogKey key) {
+  const ControlState* focused = focus();
+  if (focused == nullptr || TakesArrowKeys(*focused)) return false;
+  const int step = key == DialogKey::Right || key == DialogKey::Down ? 1 : -1;
+  MoveFocus(NextInGroup(focus_, step));
+  return true;
+}
+
 // --- The user's actions --------------------------------------------------------------------
 // A user can only act on controls that exist; asking for anything else is a fault of the
 // caller (a backend or a test script) and throws. A disabled control, a disabled dialog and an
@@ -203,22 +233,63 @@ void Dialog::UserEditText(int id, std::string text) {
   Command(id, EN_UPDATE);
 }
 
-void Dialog::UserKey(DialogKey key) {
-  if (ended_ || !enabled_) return;
+bool Dialog::UserKey(DialogKey key) {
+  if (ended_ || !enabled_) return true;
   switch (key) {
     case DialogKey::Escape:
       Command(IDCANCEL, BN_CLICKED);
-      return;
+      return true;
     case DialogKey::Enter:
       PressEnter();
-      return;
+      return true;
     case DialogKey::Tab:
       MoveFocus(NextTabStop(focus_, 1));
-      return;
+      return true;
     case DialogKey::BackTab:
       MoveFocus(NextTabStop(focus_, -1));
-      return;
+      return true;
+    case DialogKey::Left:
+    case DialogKey::Right:
+    case DialogKey::Up:
+    case DialogKey::Down:
+      return MoveInGroup(key);
   }
+  return false;
+}
+
+void Dialog::UserTypeCharacter(int id, char character, uint64_t timeMs) {
+  ControlState* control = UserTarget(id, "type into");
+  if (control == nullptr) return;
+  if (!IsList(control->kind()))
+    ScriptError("type into: control " + std::to_string(id) + " is no list");
+  UserFocus(id);
+  const int index = static_cast<int>(control - controls_.data());
+  const bool newSearch =
+      index != typedInto_ || typed_.empty() || timeMs - typedAt_ > kTypeAheadPauseMs;
+  if (newSearch) typed_.clear();
+  typedInto_ = index;
+  typed_ += character;
+  typedAt_ = timeMs;
+  const int entry = FindTypedEntry(*control, newSearch);
+  if (entry < 0 || entry == control->selection) return;
+  control->selection = entry;
+  Changed(*control);
+  if (NotifiesSelection(*control)) Command(id, LBN_SELCHANGE);
+}
+
+// A new search begins after the selected entry, one that goes on at the selected entry; both go
+// round the list once.
+int Dialog::FindTypedEntry(const ControlState& control, bool newSearch) const {
+  const auto count = static_cast<int>(control.items.size());
+  const int from = control.selection < 0 ? 0 : control.selection + (newSearch ? 1 : 0);
+  for (int tried = 0; tried < count; ++tried) {
+    const int index = (from + tried) % count;
+    const std::string_view item = control.items[static_cast<size_t>(index)];
+    if (item.size() >= typed_.size() && NamesEqual(item.substr(0, typed_.size()), typed_)) {
+      return index;
+    }
+  }
+  return -1;
 }
 
 // A push button with the focus is what Enter presses; from any other control Enter presses

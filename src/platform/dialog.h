@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,13 @@ class DialogView {
   virtual void FocusChanged(const ControlState* control) { (void)control; }
 };
 
-// Tab and BackTab move the focus; Enter and Escape are the dialog manager's keys.
-enum class DialogKey { Enter, Escape, Tab, BackTab };
+// Tab and BackTab move the focus; Enter and Escape are the dialog manager's keys; the arrow
+// keys move the focus within a group unless the focused control takes them itself.
+enum class DialogKey { Enter, Escape, Tab, BackTab, Left, Right, Up, Down };
+
+// How long a pause between two characters typed into a list may be before the next character
+// starts a new search.
+inline constexpr uint64_t kTypeAheadPauseMs = 1000;
 
 // One running modal dialog: its template, procedure and control states, and the rules the
 // program relies on. Backends and test scripts deliver the user's actions through the User*
@@ -71,6 +77,16 @@ enum class DialogKey { Enter, Escape, Tab, BackTab };
 //    BackTab go round the enabled tab stops in template order; a click, a choice or typing
 //    puts the focus on the control first; a control the program disables hands the focus on
 //    to the next tab stop;
+//  - a group runs from a control that starts one (the first control always does) to the
+//    control before the next that starts one. From a push button or a check box, Right and
+//    Down move the focus to the next control of its group that takes the focus, Left and Up to
+//    the previous one, going round inside the group, tab stop or not. Edits, lists and combo
+//    boxes keep the arrow keys for themselves;
+//  - a character typed into a list or a drop-down list selects the first entry from the
+//    selected one on that begins with the characters typed so far, without regard to case,
+//    spaces included; a pause longer than kTypeAheadPauseMs starts a new search, which begins
+//    after the selected entry, so typing one letter again goes on to the next entry with it.
+//    The choice notifies when it changes the selection; no entry matching changes nothing;
 //  - the user's close reaches only a window with a system menu; when the procedure leaves
 //    WM_CLOSE unhandled it is followed by IDCANCEL;
 //  - the user's actions name controls that exist (and entries that exist); anything else is a
@@ -111,7 +127,11 @@ class Dialog {
   void UserClick(int id);                       // push button or check box
   void UserSelect(int id, int index);           // list or combo entry
   void UserEditText(int id, std::string text);  // edit text as it stands after the keystroke
-  void UserKey(DialogKey key);
+  // Whether the dialog manager used the key; false leaves it to the focused control (an arrow
+  // key in an edit or a list).
+  bool UserKey(DialogKey key);
+  // A character typed into list or combo `id` at `timeMs` (any clock that counts milliseconds).
+  void UserTypeCharacter(int id, char character, uint64_t timeMs);
   void UserFocus(int id);  // the user put the focus on a control (a click, the window system)
   void UserClose();        // the window manager's close
   void Paint();            // the window needs repainting
@@ -143,6 +163,12 @@ class Dialog {
   void MoveFocus(int index);
   // The enabled tab stop after (or before) control `from`, going round; -1 when there is none.
   int NextTabStop(int from, int step) const;
+  // The next (or previous) control of `from`'s group that takes the focus, going round; `from`
+  // when there is no other.
+  int NextInGroup(int from, int step) const;
+  bool MoveInGroup(DialogKey key);
+  // The entry of `control` that the characters typed so far select, or -1.
+  int FindTypedEntry(const ControlState& control, bool newSearch) const;
   void PressEnter();
 
   const DialogTemplate* template_;
@@ -156,4 +182,8 @@ class Dialog {
   int result_ = 0;
   FitsFunction fits_ = nullptr;
   void* fitsContext_ = nullptr;
+  // What has been typed into a list: the control, the characters, when the last one came.
+  int typedInto_ = -1;
+  std::string typed_;
+  uint64_t typedAt_ = 0;
 };

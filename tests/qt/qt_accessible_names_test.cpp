@@ -11,6 +11,7 @@
 
 #include "platform/services.h"
 #include "resources/main_window_template.h"
+#include "resources/network_edit_template.h"
 #include "resources/templates.h"
 #include "support/accessible_names.h"
 #include "support/qt_test_support.h"
@@ -72,6 +73,39 @@ TEST_F(QtAccessibleNamesTest, TheTimeDisplayIsNamedByWhatItShows) {
     EndDialog(*opened, 0);
   });
   DialogBox({}, kMainWindowTemplate, nullptr, RememberingProc);
+}
+
+// Found by a user: Qt names a drop-down list after the entry it shows, so a screen reader said
+// "Penn" instead of "From" once a station was chosen. The name stays; the entry is the value.
+TEST_F(QtAccessibleNamesTest, TheDropDownListsKeepTheirNamesWhenAnEntryIsShown) {
+  const struct {
+    const DialogTemplate* dialogTemplate;
+    int id;
+    const char* name;
+  } cases[] = {
+      {&kMainWindowTemplate, kStartStationList, "From"},
+      {&kMainWindowTemplate, kDestinationStationList, "To"},
+      {&kNetworkEditTemplate, kNodeCombo, "Node"},
+      {&kNetworkEditTemplate, kTypeCombo, "Type"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WhenDialogOpens([&c](QDialog* window) {
+      ClosesOnExit guard(window);
+      SendDlgItemMessage(*opened, c.id, CB_ADDSTRING, "Penn");
+      SendDlgItemMessage(*opened, c.id, CB_SETCURSEL, 0);
+      QAccessibleInterface* combo =
+          QAccessible::queryAccessibleInterface(FindControl(window, c.id));
+      ASSERT_NE(combo, nullptr);
+      EXPECT_EQ(combo->text(QAccessible::Name).toStdString(), c.name);
+      EXPECT_EQ(combo->text(QAccessible::Value).toStdString(), "Penn");
+      EXPECT_EQ(combo->role(), QAccessible::ComboBox);
+      ASSERT_EQ(combo->childCount(), 1) << "the list that drops down";
+      EXPECT_EQ(combo->child(0)->childCount(), 1) << "its one entry";
+      EndDialog(*opened, 0);
+    });
+    DialogBox({}, *c.dialogTemplate, nullptr, RememberingProc);
+  }
 }
 
 }  // namespace

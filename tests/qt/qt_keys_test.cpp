@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The keyboard in the program's four dialogs behind real widgets, offscreen: Tab, what Enter
-// presses from each kind of control, and where the focus is after a nested dialog.
+// The keyboard in the program's four dialogs behind real widgets, offscreen: Tab, the arrow
+// keys, what Enter presses from each kind of control, typing into lists, and where the focus
+// is after a nested dialog.
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 #include <string>
@@ -16,6 +22,7 @@
 #include "resources/edit_type_template.h"
 #include "resources/main_window_template.h"
 #include "resources/network_edit_template.h"
+#include "resources/templates.h"
 #include "support/dialog_keys.h"
 #include "support/session_support.h"
 #include "ui/current_network.h"
@@ -102,6 +109,103 @@ TEST_F(QtKeysTest, EnterPressesTheFocusedPushButtonElseTheDefaultButton) {
     });
     EXPECT_EQ(recorded.commands, (Commands{{c.pressed, BN_CLICKED}}));
   }
+}
+
+Qt::Key QtKey(DialogKey key) {
+  switch (key) {
+    case DialogKey::Left:
+      return Qt::Key_Left;
+    case DialogKey::Right:
+      return Qt::Key_Right;
+    case DialogKey::Up:
+      return Qt::Key_Up;
+    case DialogKey::Down:
+      return Qt::Key_Down;
+    default:
+      return Qt::Key_unknown;
+  }
+}
+
+TEST_F(QtKeysTest, ArrowKeysMoveTheFocusRoundTheGroupFromButtonsOnly) {
+  for (const ArrowCase& c : kArrowCases) {
+    SCOPED_TRACE(std::string(c.dialogTemplate->name) + " " + KeyName(c.key) + " from " +
+                 std::to_string(c.from));
+    RunRecorded(*c.dialogTemplate, [&c](QDialog* window) {
+      FindControl(window, c.from)->setFocus(Qt::MouseFocusReason);
+      ASSERT_EQ(DialogFocus(), c.from);
+      QTest::keyClick(QApplication::focusWidget(), QtKey(c.key));
+      EXPECT_EQ(QtFocus(window), c.to);
+      EXPECT_EQ(DialogFocus(), c.to);
+    });
+    EXPECT_TRUE(recorded.commands.empty()) << "moving the focus sends nothing";
+  }
+}
+
+// Sends one typed character to the focused widget at `timestamp` milliseconds.
+void TypeAt(QChar character, ulong timestamp) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+  press.setTimestamp(timestamp);
+  QApplication::sendEvent(QApplication::focusWidget(), &press);
+}
+
+// Found by a user: a space in a station list opened it, so typing "Penn S" found only "Penn".
+TEST_F(QtKeysTest, TypingIntoADropDownListSelectsByPrefixAndASpaceOpensNothing) {
+  RunRecorded(kMainWindowTemplate, [](QDialog* window) {
+    for (const char* station : {"Oak", "Penn", "Penn Station", "Pine"}) {
+      SendDlgItemMessage(*recorded.dialog, kStartStationList, CB_ADDSTRING, station);
+    }
+    auto* combo = FindControl<QComboBox>(window, kStartStationList);
+    combo->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(combo, QStringLiteral("Penn S"));
+    EXPECT_FALSE(combo->view()->isVisible()) << "the space opened the list";
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Penn Station"));
+    EXPECT_EQ(recorded.dialog->Find(kStartStationList)->selection, 2);
+    // After a pause the next letter starts afresh, after the selected entry.
+    TypeAt(QLatin1Char('p'), 10000);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Pine"));
+    TypeAt(QLatin1Char('p'), 20000);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Penn"));
+    EXPECT_EQ(recorded.commands, (Commands(4, {kStartStationList, CBN_SELCHANGE})));
+  });
+}
+
+TEST_F(QtKeysTest, AltDownAndF4OpenADropDownList) {
+  for (const auto& [key, modifiers] :
+       {std::pair{Qt::Key_Down, Qt::AltModifier}, std::pair{Qt::Key_F4, Qt::NoModifier}}) {
+    SCOPED_TRACE(key);
+    RunRecorded(kMainWindowTemplate, [key, modifiers](QDialog* window) {
+      SendDlgItemMessage(*recorded.dialog, kStartStationList, CB_ADDSTRING, "Oak");
+      auto* combo = FindControl<QComboBox>(window, kStartStationList);
+      combo->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(combo, key, modifiers);
+      EXPECT_TRUE(WaitUntil([combo] { return combo->view()->isVisible(); }));
+      combo->hidePopup();
+    });
+  }
+}
+
+// Found by a user: the route list has no tab stop, and a long route could not be scrolled
+// without a mouse. From "Go" the arrow keys reach it, and there they scroll it.
+TEST_F(QtKeysTest, TheArrowKeysReachTheRouteListFromGoAndScrollIt) {
+  RunRecorded(kMainWindowTemplate, [](QDialog* window) {
+    for (int stop = 1; stop <= 38; ++stop) {
+      const std::string name = "Stop " + std::to_string(stop) + " (Red)";
+      SendDlgItemMessage(*recorded.dialog, kRouteList, LB_ADDSTRING, name);
+    }
+    auto* list = FindControl<QListWidget>(window, kRouteList);
+    QWidget* go = FindControl(window, kGoButton);
+    go->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(go, Qt::Key_Up);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    const QRect shown = list->viewport()->rect();
+    ASSERT_FALSE(shown.contains(list->visualItemRect(list->item(37)))) << "the route fits";
+    for (int row = 0; row < 38; ++row) QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_TRUE(shown.contains(list->visualItemRect(list->item(37))))
+        << "the last stop is not in view";
+    EXPECT_GT(list->verticalScrollBar()->value(), 0);
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(QtFocus(window), kGoButton) << "Tab goes on to the next tab stop";
+  });
 }
 
 // --- Nested dialogs, with the program's own procedures ---------------------------------------

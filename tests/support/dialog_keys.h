@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/dialog.h"
 #include "platform/dialog_template.h"
 
 // What the keyboard does in the program's four dialogs, for the tests of both backends.
@@ -20,3 +21,17 @@ struct EnterCase {
   int pressed;
 };
 extern const std::vector<EnterCase> kEnterCases;
+
+// With the focus on control `from`, the arrow key `key` puts it on control `to`. Where the
+// control keeps the key for itself (edits, lists, combo boxes), `used` is false and `to` is
+// `from`.
+struct ArrowCase {
+  const DialogTemplate* dialogTemplate;
+  int from;
+  DialogKey key;
+  int to;
+  bool used = true;
+};
+extern const std::vector<ArrowCase> kArrowCases;
+
+const char* KeyName(DialogKey key);

@@ -17,7 +17,9 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
+#include "platform/qt/combo_accessible.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/shown_items.h"
 #include "platform/qt/user_action.h"
@@ -51,6 +53,23 @@ Qt::Alignment AlignmentFor(TextAlign align) {
   return Qt::AlignLeft | Qt::AlignTop;
 }
 
+bool IsArrowKey(int key) {
+  return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+// The character a key typed into a list: one printable character of the code page, typed
+// without Ctrl, Alt or Meta (Shift and the keypad are part of the character); else none.
+std::optional<char> TypedCharacter(const QKeyEvent& event) {
+  constexpr Qt::KeyboardModifiers kCommandModifiers =
+      Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+  if ((event.modifiers() & kCommandModifiers) != 0 || event.text().size() != 1) return {};
+  const QChar typed = event.text().front();
+  if (!typed.isPrint()) return {};
+  const std::string bytes = FromQString(event.text());
+  if (bytes.size() != 1 || (bytes[0] == '?' && typed != QLatin1Char('?'))) return {};
+  return bytes[0];
+}
+
 // The base of every control widget: the dialog it reports to and the state it mirrors. The
 // state lives in the Dialog for as long as the widget does.
 template <class Widget>
@@ -72,6 +91,16 @@ class Control : public Widget, public ControlWidget {
   }
 
   const ControlState& state() const { return state_; }
+
+  // Lists: a character typed selects by the typed prefix, as the dialog's rule says; the widget
+  // does no search of its own. Whether the key was such a character.
+  bool TypeIntoList(const QKeyEvent& event) {
+    const std::optional<char> character = TypedCharacter(event);
+    if (!character) return false;
+    const uint64_t time = event.timestamp();
+    UserAction([&](Dialog& d, int id) { d.UserTypeCharacter(id, *character, time); });
+    return true;
+  }
 
  private:
   Dialog& dialog_;
@@ -99,9 +128,11 @@ class PushButtonControl final : public Control<QPushButton> {
   }
 
  protected:
-  // A default QPushButton clicks itself on Enter; the key goes on to the dialog instead.
+  // A default QPushButton clicks itself on Enter, and a button moves the focus on an arrow
+  // key as Tab would; both keys go on to the dialog instead.
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        IsArrowKey(event->key())) {
       event->ignore();
       return;
     }
@@ -129,6 +160,15 @@ class CheckBoxControl final : public Control<QCheckBox> {
 
  protected:
   void nextCheckState() override {}
+
+  // The arrow keys move the focus within the group, which the dialog does.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (IsArrowKey(event->key())) {
+      event->ignore();
+      return;
+    }
+    QCheckBox::keyPressEvent(event);
+  }
 };
 
 // --- Edit ----------------------------------------------------------------------------------
@@ -301,6 +341,11 @@ class ListBoxControl final : public Control<QListWidget> {
   }
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (TypeIntoList(*event)) return;
+    QListWidget::keyPressEvent(event);
+  }
+
   // Clicking the entry that is already selected is a choice too.
   void mousePressEvent(QMouseEvent* event) override {
     userChoseDuringPress_ = false;
@@ -341,6 +386,7 @@ class ComboBoxControl final : public Control<QComboBox> {
   ComboBoxControl(Dialog& dialog, const ControlState& state, QWidget* parent)
       : Control(dialog, state, parent) {
     setEditable(false);
+    InstallComboAccessibility();
     // Some styles drop the list over the whole screen; this one keeps to maxVisibleItems.
     setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     setFocusPolicy(FocusFor(state));
@@ -373,6 +419,14 @@ class ComboBoxControl final : public Control<QComboBox> {
         });
     setCurrentIndex(control.selection);
     setEnabled(control.enabled);
+  }
+
+ protected:
+  // Typing selects by prefix, a space included, instead of opening the list: Alt+Down and F4
+  // open it.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (TypeIntoList(*event)) return;
+    QComboBox::keyPressEvent(event);
   }
 
  private:

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <cassert>
+#include <optional>
 
 #include "platform/qt/control_widget.h"
 #include "platform/qt/progress_overlay.h"
@@ -103,7 +104,36 @@ void QtDialogWindow::Ended() {
   QDialog::done(dialog_.result());
 }
 
+namespace {
+
+// The arrow keys the dialog moves the focus with, pressed without a modifier.
+std::optional<DialogKey> ArrowKey(const QKeyEvent& event) {
+  if ((event.modifiers() & ~Qt::KeypadModifier) != 0) return {};
+  switch (event.key()) {
+    case Qt::Key_Left:
+      return DialogKey::Left;
+    case Qt::Key_Right:
+      return DialogKey::Right;
+    case Qt::Key_Up:
+      return DialogKey::Up;
+    case Qt::Key_Down:
+      return DialogKey::Down;
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+// Keys reach the window when the focused control did not take them: Enter and Escape from
+// every control, the arrow keys from buttons (and from an edit, which ignores Up and Down).
 void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
+  if (const std::optional<DialogKey> arrow = ArrowKey(*event)) {
+    bool used = false;
+    DeliverUserAction([&] { used = dialog_.UserKey(*arrow); });
+    if (!used) QDialog::keyPressEvent(event);
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
