@@ -4,12 +4,14 @@
 #include <QApplication>
 
 #include "platform/backend.h"
+#include "platform/qt/display_check.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_icon.h"
 
 struct QtApplication::Parts {
-  Parts(int& argc, char** argv) : application(argc, argv), installed(backend) {}
+  Parts(int& argc, char** argv) : application(argc, argv), installed(backend) { check.Release(); }
 
+  DisplayCheck check;  // made before the application object, which may find no display
   QApplication application;
   QtBackend backend;
   ScopedBackend installed;
