@@ -895,6 +895,53 @@ TEST_F(QtFileDialogTest, NextFileDialogOpensWhereTheLastFileWasChosen) {
   EXPECT_FALSE(GetSaveFileName(second));
 }
 
+// Found by a user: a folder browsed to and then cancelled was forgotten.
+TEST_F(QtFileDialogTest, AFolderBrowsedToStaysAfterCancel) {
+  const std::filesystem::path sub = folder_.path() / "maps";
+  std::filesystem::create_directory(sub);
+  OpenFileName first = Request("Open Network", 1);
+  WhenDialogOpens([](QDialog* window) {
+    ClosesOnExit guard(window);
+    TypeFileName(window, "maps");  // a folder's name opens the folder
+    QTest::keyClick(window, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(GetOpenFileName(first));
+
+  OpenFileName second = Request("Save Network", 1);
+  WhenDialogOpens([&sub](QDialog* window) {
+    ClosesOnExit guard(window);
+    auto* files = qobject_cast<QFileDialog*>(window);
+    ASSERT_NE(files, nullptr);
+    EXPECT_TRUE(std::filesystem::equivalent(files->directory().absolutePath().toStdString(), sub));
+    QTest::keyClick(window, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(GetSaveFileName(second));
+}
+
+// Found by a user: with "GTFS feeds(*.ZIP)" chosen, a name typed without extension got ".ntw".
+TEST_F(QtFileDialogTest, ANameWithoutExtensionGetsThatOfTheFileTypeChosen) {
+  for (const char* name : {"feed.zip", "feed.ntw", "feed.scr"}) folder_.Write(name, "x");
+  const struct {
+    int chosen;  // 0-based entry of the file type list
+    const char* file;
+  } cases[] = {{0, "feed.ntw"}, {1, "feed.scr"}, {2, "feed.zip"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    OpenFileName request = Request("Open Network", 1);
+    request.filters.push_back({"GTFS feeds(*.ZIP)", "*.ZIP"});
+    WhenDialogOpens([&c](QDialog* window) {
+      ClosesOnExit guard(window);
+      auto* types = window->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      ASSERT_NE(types, nullptr);
+      if (c.chosen != 0) ChooseFromPopup(types, c.chosen);
+      TypeFileName(window, "feed");
+    });
+    ASSERT_TRUE(GetOpenFileName(request));
+    EXPECT_TRUE(SameFile(request.file, c.file)) << request.file;
+    EXPECT_EQ(request.filterIndex, c.chosen + 1);
+  }
+}
+
 TEST_F(QtFileDialogTest, FileDialogBelongsToItsOwner) {
   script.onMessage = [](Dialog& dialog, const DialogMessage& message) {
     if (message.message != WM_COMMAND) return true;

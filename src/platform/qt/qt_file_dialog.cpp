@@ -63,6 +63,33 @@ void FitDetailColumns(QFileDialog& dialog) {
   if (missing > 0) dialog.resize(dialog.width() + missing, dialog.height());
 }
 
+// The extension a filter's pattern gives a name typed without one ("*.SCR" gives "scr"); empty
+// for a pattern that is not one plain extension.
+QString PatternExtension(const std::string& pattern) {
+  const QString text = ToQString(pattern);
+  if (!text.startsWith(QStringLiteral("*.")) || text.size() < 3) return {};
+  const QString extension = text.mid(2);
+  for (const QChar c : extension) {
+    if (!c.isLetterOrNumber()) return {};
+  }
+  return extension.toLower();
+}
+
+// A name typed without an extension gets that of the file type chosen, or the request's.
+void FollowChosenFileType(QFileDialog& dialog, const OpenFileName& request,
+                          const QStringList& filters) {
+  const QString fallback = ToQString(request.defExt).toLower();
+  const auto follow = [&dialog, &request, filters, fallback](const QString& chosen) {
+    const auto index = filters.indexOf(chosen);
+    const QString extension =
+        index < 0 ? QString()
+                  : PatternExtension(request.filters[static_cast<size_t>(index)].pattern);
+    dialog.setDefaultSuffix(extension.isEmpty() ? fallback : extension);
+  };
+  follow(dialog.selectedNameFilter());
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+}
+
 class FileDialog final : public OwnerCentred<QFileDialog> {
  public:
   using OwnerCentred::OwnerCentred;
@@ -86,7 +113,7 @@ bool RunFileDialog(Backend::FileDialogKind kind, OpenFileName& request, QWidget*
     const auto last = static_cast<int>(filters.size());
     dialog.selectNameFilter(filters[std::clamp(request.filterIndex, 1, last) - 1]);
   }
-  dialog.setDefaultSuffix(ToQString(request.defExt).toLower());
+  FollowChosenFileType(dialog, request, filters);
 
   if (kind == Backend::FileDialogKind::Open) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -100,9 +127,11 @@ bool RunFileDialog(Backend::FileDialogKind kind, OpenFileName& request, QWidget*
   // A name with a folder opens that folder.
   if (!request.file.empty()) dialog.selectFile(QFile::decodeName(request.file.c_str()));
 
-  if (dialog.exec() != QDialog::Accepted) return false;
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  // The folder browsed to stays where the next dialog opens, also after Cancel.
+  folder = dialog.directory().absolutePath();
   const QStringList chosen = dialog.selectedFiles();
-  if (chosen.isEmpty()) return false;
+  if (!accepted || chosen.isEmpty()) return false;
   request.file = QFile::encodeName(chosen.first()).toStdString();
   folder = QFileInfo(chosen.first()).absolutePath();
   const auto filter = filters.indexOf(dialog.selectedNameFilter());
