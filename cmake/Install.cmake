@@ -8,6 +8,7 @@
 #
 # What goes where (relative to the prefix), by component:
 #   cli      bin/linwerk-cli
+#            share/bash-completion/completions/linwerk-cli
 #            share/man/man1/linwerk-cli.1.gz
 #            share/doc/linwerk-cli/           copyright, changelog.gz (the package's only)
 #   desktop  bin/linwerk
@@ -35,6 +36,8 @@ set(LINWERK_APP_ID "org.example.linwerk"
 
 # [SECTION] The programs.
 install(TARGETS linwerk-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
+install(FILES ${PROJECT_BINARY_DIR}/completion/linwerk-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT cli)
 if(TARGET linwerk)
   install(TARGETS linwerk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT desktop)
 endif()

@@ -175,7 +175,7 @@ TEST_F(CliGtfsTest, WrongArgumentsExitWithTwo) {
     SCOPED_TRACE(args.back());
     const ProgramResult result = RunProgram(CliPath(), args);
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.err.find("usage: linwerk-cli"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("\nsee linwerk-cli gtfs --help\n"), std::string::npos) << result.err;
     EXPECT_FALSE(dir_.Exists("a.ntw"));
   }
 }

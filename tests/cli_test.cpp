@@ -288,6 +288,24 @@ TEST_F(CliTest, WritesThatThePipeOrTheSizeLimitStopAreReported) {
   }
 }
 
+// Found by a user: `linwerk-cli dump X | head` said "cannot write the output: Broken pipe" and
+// ended with 1. Printing to a pipe whose reader has gone ends quietly, by the signal, as the
+// other tools of a pipeline do (status 141 in the shell); a save to a file that is a pipe still
+// says so (above).
+TEST_F(CliTest, PrintingToAPipeWhoseReaderWentEndsQuietly) {
+  std::signal(SIGPIPE, SIG_DFL);
+  const std::string script = dir_.Write("long.scr", FourHundredStationScript());
+  const std::string cli = "timeout 20 " + CliPath();
+  for (const std::string& command :
+       {cli + " matrix " + script, cli + " import " + script + " -"}) {  // more than a pipe holds
+    SCOPED_TRACE(command);
+    const ProgramResult result = RunProgram(
+        "/bin/bash", {"-c", command + " | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}"});
+    EXPECT_EQ(result.exitCode, 128 + SIGPIPE);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
 // [SECTION] dump
 
 TEST_F(CliTest, DumpPrintsTheNetworkAsJson) {
@@ -348,35 +366,57 @@ TEST_F(CliTest, HelpGoesToStdout) {
   }
 }
 
-TEST_F(CliTest, WrongArgumentsExitWithTwoAndTheUsage) {
+// Found by a user: every mistake printed the whole usage of every command. One line says what
+// is wrong, the next where to read more.
+TEST_F(CliTest, WrongArgumentsExitWithTwoAndOneLineThatSaysWhy) {
   const std::string two = Path("two.ntw");
-  const std::vector<std::string> bad[] = {
-      {},
-      {"plan"},                            // no such command
-      {"route", two, "P"},                 // too few
-      {"route", two, "P", "Q", "R"},       // too many
-      {"route", two, "P", "Q", "--fast"},  // unknown option
-      {"dump"},                            // no network
-      {"dump", two, two},                  // two networks
-      {"import", Path("zero.scr")},        // no target
-      {"section-time"},                    // no value
-      {"section-time", "40000"},           // beyond 16 bits
-      {"section-time", "12", "1.5"},       // not whole
-      {"section-time", "abc"},             // not a number
-      {"section-time", ""},                // empty
-      {"section-time", "+-5"},             // two signs
-      {"section-time", "-+5"},             // two signs
-      {"section-time", "++5"},             // two signs
-      {"--help", "route"},                 // help takes nothing
+  const struct {
+    std::vector<std::string> args;
+    const char* command;  // the help the second line points to; "" for the program's own
+  } bad[] = {
+      {{}, ""},
+      {{"plan"}, ""},                                   // no such command
+      {{"route", two, "P"}, "route"},                   // too few
+      {{"route", two, "P", "Q", "R"}, "route"},         // too many
+      {{"route", two, "P", "Q", "--fast"}, "route"},    // unknown option
+      {{"dump"}, "dump"},                               // no network
+      {{"dump", two, two}, "dump"},                     // two networks
+      {{"import", Path("zero.scr")}, "import"},         // no target
+      {{"section-time"}, "section-time"},               // no value
+      {{"section-time", "40000"}, "section-time"},      // beyond 16 bits
+      {{"section-time", "12", "1.5"}, "section-time"},  // not whole
+      {{"section-time", "abc"}, "section-time"},        // not a number
+      {{"section-time", ""}, "section-time"},           // empty
+      {{"section-time", "+-5"}, "section-time"},        // two signs
+      {{"section-time", "-+5"}, "section-time"},        // two signs
+      {{"section-time", "++5"}, "section-time"},        // two signs
+      {{"--help", "route"}, ""},                        // help takes nothing
+      {{"--bogus"}, ""},                                // no such option
   };
-  for (const auto& args : bad) {
+  for (const auto& c : bad) {
     std::string shown;
-    for (const std::string& arg : args) shown += "[" + arg + "] ";
+    for (const std::string& arg : c.args) shown += "[" + arg + "] ";
     SCOPED_TRACE(shown);
-    const ProgramResult result = Run(args);
+    const ProgramResult result = Run(c.args);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "") << "nothing on stdout, not even the values before a bad one";
-    EXPECT_NE(result.err.find("usage: linwerk-cli"), std::string::npos) << result.err;
+    const std::string see =
+        std::string("see linwerk-cli ") + c.command + (*c.command ? " " : "") + "--help\n";
+    ASSERT_GT(result.err.size(), see.size()) << result.err;
+    EXPECT_EQ(result.err.rfind("linwerk-cli: ", 0), 0u) << result.err;
+    EXPECT_EQ(result.err.substr(result.err.size() - see.size()), see) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
+  }
+}
+
+// Found by a user: an unknown command was reported as "A subcommand is required".
+TEST_F(CliTest, AnUnknownCommandIsNamedWithTheCommandsThereAre) {
+  const ProgramResult result = Run({"plan", Path("two.ntw")});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.err.rfind("linwerk-cli: unknown command: plan (commands: route, ", 0), 0u)
+      << result.err;
+  for (const char* command : {" dump", " import", " section-time)"}) {
+    EXPECT_NE(result.err.find(command), std::string::npos) << command;
   }
 }
 

@@ -18,8 +18,15 @@ class CliFailure : public std::runtime_error {
   ExitStatus status_;
 };
 
-// Wrong arguments: the message, then the usage, exit status 2.
+// Wrong arguments: the message and where to read more, exit status 2.
 class UsageError : public CliFailure {
  public:
   explicit UsageError(const std::string& message) : CliFailure(ExitStatus::BadArguments, message) {}
+
+  // The command whose arguments were wrong; empty when no command was named.
+  const std::string& command() const { return command_; }
+  void SetCommand(std::string command) { command_ = std::move(command); }
+
+ private:
+  std::string command_;
 };

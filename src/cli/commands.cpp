@@ -6,26 +6,9 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "cli/bash_completion.h"
 #include "cli/cli_failure.h"
 #include "cli/text_output.h"
-
-const char* const kUsage =
-    "usage: linwerk-cli route NETWORK FROM TO [--distances] [--json]\n"
-    "       linwerk-cli matrix NETWORK [--from STATION]... [--to STATION]... [--csv|--json]\n"
-    "                          [--threads N]\n"
-    "       linwerk-cli reach NETWORK FROM SECONDS [--csv|--json]\n"
-    "       linwerk-cli compare OLD NEW [--csv|--json] [--threads N]\n"
-    "       linwerk-cli check NETWORK [--json]\n"
-    "       linwerk-cli dump NETWORK\n"
-    "       linwerk-cli import SCRIPT OUT\n"
-    "       linwerk-cli gtfs FEED OUT [--date YYYYMMDD] [--route-type LIST|all]\n"
-    "                        [--route ID,...] [--agency ID,...] [--change-time S]\n"
-    "                        [--min-change S] [--no-coordinates]\n"
-    "       linwerk-cli map NETWORK OUT [--coordinates FILE] [--route FROM TO]\n"
-    "                       [--reach FROM SECONDS] [--compare OLD] [--width PIXELS]\n"
-    "                       [--labels auto|all|none] [--title TEXT] [--threads N]\n"
-    "       linwerk-cli section-time VALUE...\n"
-    "       linwerk-cli --help | --version | COMMAND --help\n";
 
 namespace {
 
@@ -108,6 +91,47 @@ void PrintHelp(const CLI::App& program) {
   out.Finish();
 }
 
+std::vector<std::string> CommandNames(const CLI::App& program) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : program.get_subcommands({})) names.push_back(command->get_name());
+  return names;
+}
+
+std::string CommandList(const CLI::App& program) {
+  std::string list;
+  for (const std::string& name : CommandNames(program)) list += (list.empty() ? "" : ", ") + name;
+  return list;
+}
+
+// The command the arguments name, "" when they name none; refuses a first word that is no
+// command and no option.
+std::string NamedCommand(const CLI::App& program, const std::vector<std::string>& args) {
+  if (args.empty()) throw UsageError("no command given (commands: " + CommandList(program) + ")");
+  const std::string& first = args.front();
+  if (!first.empty() && first[0] == '-') return "";
+  for (const std::string& name : CommandNames(program)) {
+    if (name == first) return name;
+  }
+  throw UsageError("unknown command: " + first + " (commands: " + CommandList(program) + ")");
+}
+
+void Parse(CLI::App& program, const std::vector<std::string>& args) {
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    program.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    PrintHelp(program);
+  } catch (const CLI::CallForAllHelp&) {
+    PrintHelp(program);
+  } catch (const CLI::CallForVersion& version) {
+    TextOutput out(stdout);
+    out << version.what() << "\n";
+    out.Finish();
+  } catch (const CLI::ParseError& error) {
+    throw UsageError(error.what());
+  }
+}
+
 }  // namespace
 
 void RunCli(const std::vector<std::string>& args) {
@@ -123,18 +147,15 @@ void RunCli(const std::vector<std::string>& args) {
   program.formatter_fn(
       [](const CLI::App*, const std::string&, CLI::AppFormatMode) { return std::string(kHelp); });
 
-  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  if (args.size() == 1 && args[0] == "--bash-completion") {
+    WriteToStdout([&program](TextOutput& out) { out << BashCompletion(program); });
+    return;
+  }
+  const std::string command = NamedCommand(program, args);
   try {
-    program.parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    PrintHelp(program);
-  } catch (const CLI::CallForAllHelp&) {
-    PrintHelp(program);
-  } catch (const CLI::CallForVersion& version) {
-    TextOutput out(stdout);
-    out << version.what() << "\n";
-    out.Finish();
-  } catch (const CLI::ParseError& error) {
-    throw UsageError(error.what());
+    Parse(program, args);
+  } catch (UsageError& error) {
+    error.SetCommand(command);
+    throw;
   }
 }

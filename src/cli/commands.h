@@ -8,11 +8,10 @@ namespace CLI {
 class App;
 }
 
-// The short usage shown after a usage error.
-extern const char* const kUsage;
-
 // Runs the command that `args` (the arguments after the program name) name, writing its
-// result to stdout. Throws UsageError for wrong arguments and CliFailure for the other failures.
+// result to stdout. Throws UsageError for wrong arguments (naming the command when there is
+// one) and CliFailure for the other failures. `--bash-completion` alone prints the program's
+// bash completion script.
 void RunCli(const std::vector<std::string>& args);
 
 // Each command adds itself to the program as a subcommand: its arguments, its --help and the

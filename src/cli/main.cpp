@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
     RunCli(args);
     return static_cast<int>(ExitStatus::Ok);
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "linwerk-cli: %s\n%s", error.what(), kUsage);
+    const std::string command = error.command().empty() ? "" : error.command() + " ";
+    std::fprintf(stderr, "linwerk-cli: %s\nsee linwerk-cli %s--help\n", error.what(),
+                 command.c_str());
     return static_cast<int>(error.status());
   } catch (const CliFailure& error) {
     std::fprintf(stderr, "linwerk-cli: %s\n", error.what());

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "cli/broken_pipe.h"
 #include "cli/cli_failure.h"
 #include "files/file.h"
 #include "files/network_file.h"
@@ -25,10 +26,12 @@ void WriteToStandardOutput(const Network& network) {
   try {
     WriteNetwork(network, *out);
   } catch (const std::runtime_error& error) {
+    EndIfBrokenPipe(errno);
     throw CliFailure(ExitStatus::BadFile,
                      std::string("cannot write to standard output: ") + error.what());
   }
   if (!out->Close()) {
+    EndIfBrokenPipe(errno);
     throw CliFailure(ExitStatus::BadFile,
                      std::string("cannot write to standard output: ") + std::strerror(errno));
   }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/broken_pipe.h"
 #include "cli/cli_failure.h"
 
 namespace {
@@ -25,6 +26,7 @@ TextOutput& TextOutput::operator<<(long long number) {
 void TextOutput::WriteOut() {
   if (!buffer_.empty() &&
       std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) != buffer_.size()) {
+    EndIfBrokenPipe(errno);
     throw CliFailure(ExitStatus::BadFile,
                      std::string("cannot write the output: ") + std::strerror(errno));
   }
@@ -34,6 +36,7 @@ void TextOutput::WriteOut() {
 void TextOutput::Finish() {
   WriteOut();
   if (std::fflush(stream_) != 0 || std::ferror(stream_) != 0) {
+    EndIfBrokenPipe(errno);
     throw CliFailure(ExitStatus::BadFile,
                      std::string("cannot write the output: ") + std::strerror(errno));
   }

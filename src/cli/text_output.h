@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-// Standard output gathered in a buffer and written in large blocks; a failed write (a full disk,
-// a closed pipe) ends the command with exit status 1.
+// Standard output gathered in a buffer and written in large blocks; a failed write (a full disk)
+// ends the command with exit status 1, a pipe whose reader has gone ends it quietly
+// (EndOnBrokenPipe).
 class TextOutput {
  public:
   explicit TextOutput(std::FILE* stream) : stream_(stream) {}
