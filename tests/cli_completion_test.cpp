@@ -96,7 +96,8 @@ TEST_F(CliCompletionTest, EachArgumentOffersTheFilesOfItsTypeAndFolders) {
       {{"linwerk-cli", "route", "a"}, {"a.ntw"}},
       {{"linwerk-cli", "route", "a.ntw", ""}, {}},  // a station
       {{"linwerk-cli", "route", "--json", ""}, networks},
-      {{"linwerk-cli", "route", "--"}, {"--distances", "--help", "--json"}},
+      {{"linwerk-cli", "route", "--d"}, {"--distances"}},
+      {{"linwerk-cli", "gtfs", "--min"}, {"--min-change"}},
       {{"linwerk-cli", "compare", "a.ntw", ""}, networks},
       {{"linwerk-cli", "import", ""}, {"D.SCR", "c.scr", "maps"}},
       {{"linwerk-cli", "import", "c.scr", ""}, {"B.NTW", "a.ntw", "maps"}},
