@@ -143,6 +143,47 @@ QPoint Offset(const QRect& a, const QRect& b) {
 }
 
 // Found by a user: file dialogs and message boxes opened at the top left of the screen.
+// Found by a user: under a window manager that ignores the frame hints, the editor showed a
+// minimize button, and minimizing it hid the editor and the route planner together. Whatever
+// the window manager minimizes while the editor is open comes back; the planner alone may be
+// minimized (it has a minimize box, and stays in the task bar).
+TEST_F(QtWindowsTest, MinimizingADialogNeverLeavesTheScreenEmpty) {
+  const struct {
+    const char* what;
+    bool editor;        // the editor is minimized
+    bool planner;       // the planner is minimized
+    bool plannerFirst;  // the planner before the editor
+  } cases[] = {
+      {"the editor alone", true, false, false},
+      {"the editor and then the planner", true, true, false},
+      {"the planner and then the editor", true, true, true},
+      {"the planner alone while the editor is open", false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunShown(kMainWindowTemplate, [&c](QDialog* planner) {
+      Dialog* plannerDialog = opened;
+      RunShown(
+          kNetworkEditTemplate,
+          [&c, planner](QDialog* editor) {
+            if (c.plannerFirst && c.planner) planner->setWindowState(Qt::WindowMinimized);
+            if (c.editor) editor->setWindowState(Qt::WindowMinimized);
+            if (!c.plannerFirst && c.planner) planner->setWindowState(Qt::WindowMinimized);
+            QApplication::processEvents();
+            EXPECT_FALSE(editor->isMinimized());
+            EXPECT_FALSE(planner->isMinimized());
+          },
+          plannerDialog);
+    });
+  }
+  RunShown(kMainWindowTemplate, [](QDialog* planner) {
+    planner->setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_TRUE(planner->isMinimized()) << "the planner alone stays minimized";
+    planner->setWindowState(Qt::WindowNoState);
+  });
+}
+
 TEST_F(QtWindowsTest, MessageBoxesAndFileDialogsOpenCentredOnTheirOwner) {
   for (int opener : {kOpensBox, kOpensFiles}) {
     SCOPED_TRACE(opener);

@@ -162,6 +162,23 @@ void QtDialogWindow::showEvent(QShowEvent* event) {
   }
 }
 
+// A window manager that ignores the frame hints offers a minimize button the template did not
+// ask for, and may minimize the window's owners with it (or it with them): the window and its
+// owners come back at once, so the user is never left with nothing on screen. Only a window
+// with a minimize box that owns no open window (the route planner when the user works in it)
+// stays minimized; as in the dialog manager, a window disabled by the one it owns takes no
+// clicks on its frame either.
+void QtDialogWindow::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+  if ((dialog_.dialogTemplate().frame & kMinimizeBox) != 0 && dialog_.enabled()) return;
+  for (QWidget* window = this; window != nullptr;
+       window = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr) {
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  }
+  activateWindow();
+}
+
 // The window comes on screen, first or again after it was off it (hidden, minimized): its
 // contents are drawn afresh, which is the dialog's WM_PAINT. Exposures of a window that stayed
 // on screen lose nothing (Qt keeps what the window shows and repaints from it), so they are
