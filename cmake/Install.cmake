@@ -10,7 +10,8 @@
 #   cli      bin/linwerk-cli
 #            share/bash-completion/completions/linwerk-cli
 #            share/man/man1/linwerk-cli.1.gz
-#            share/doc/linwerk-cli/           copyright, changelog.gz (the package's only)
+#            share/doc/linwerk-cli/           copyright, changelog.gz, examples/ (the package's
+#                                             only)
 #   desktop  bin/linwerk
 #            share/applications/              linwerk.desktop
 #            share/metainfo/                  ID.metainfo.xml (the software centres' entry)
@@ -35,11 +36,22 @@ set(LINWERK_APP_ID "org.example.linwerk"
     CACHE STRING "The reverse-domain name that identifies the program in software centres")
 
 # [SECTION] The programs.
-install(TARGETS linwerk-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
+# Installed programs lose the compilers' version notes (.comment), which Debian strips from
+# every binary it ships; after the strip of a package build, which leaves them.
+function(linwerk_install_program target component)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
+  if(CMAKE_OBJCOPY)
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${target}\")"
+            COMPONENT ${component})
+  endif()
+endfunction()
+
+linwerk_install_program(linwerk-cli cli)
 install(FILES ${PROJECT_BINARY_DIR}/completion/linwerk-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT cli)
 if(TARGET linwerk)
-  install(TARGETS linwerk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT desktop)
+  linwerk_install_program(linwerk desktop)
 endif()
 
 # [SECTION] The desktop program's entry, metainfo, file types and icons, only where the
@@ -104,6 +116,10 @@ install(DIRECTORY ${linwerk_source}/docs/screenshots DESTINATION ${CMAKE_INSTALL
 file(GLOB linwerk_examples ${linwerk_source}/examples/*.scr ${linwerk_source}/examples/*.ntw)
 install(FILES ${linwerk_examples} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         COMPONENT desktop)
+# The command-line package carries them too, in its own folder, for its manual page's examples
+# without the desktop program; a plain installation has them once, above.
+install(FILES ${linwerk_examples} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/linwerk-cli/examples
+        COMPONENT cli EXCLUDE_FROM_ALL)
 
 # [SECTION] What Debian asks of every package, in each package's own documentation folder:
 # the machine-readable copyright file and the changelog (changelog.gz: the packages are
@@ -168,7 +184,8 @@ set(CPACK_DEBIAN_DESKTOP_DESCRIPTION
 Linwerk finds the quickest route between two stations of a rail network:
 pick a start and a destination station, press Go, and read the route
 node by node with its travel time in seconds. Networks are built in its
-editor, saved as network files, or imported from plain-text scripts.
+editor, saved as network files (.ntw), generated from plain-text scripts
+(.scr), or imported from published GTFS timetable feeds (.zip).
 
 The package holds the desktop program linwerk, its user guide and example
 networks.")
@@ -176,10 +193,16 @@ set(CPACK_DEBIAN_CLI_PACKAGE_NAME linwerk-cli)
 set(CPACK_DEBIAN_CLI_PACKAGE_SUGGESTS linwerk)
 set(CPACK_DEBIAN_CLI_DESCRIPTION
     "route planner for a rail network, command-line program
-linwerk-cli runs the quickest-route search of Linwerk on network files and
-scripts, prints networks as JSON, turns scripts into network files and
-gives the link times of section values, for shell scripts and for checking
-networks. It needs no graphical environment.
+linwerk-cli runs the quickest-route search of Linwerk on network files
+(.ntw), scripts (.scr) and GTFS timetable feeds (.zip), for shell scripts
+and for checking networks. Its commands: route (with route options such as
+a change penalty or stations to pass), matrix, reach and compare (travel
+times between many stations, and what a change did to them), check (what
+is worth knowing about a network), dump (the network as JSON), import (a
+script made a network file), gtfs (a feed made a network file) and
+section-time. It needs no graphical environment; bash completion is
+included.
 
-The user guide and example networks come with the package linwerk.")
+The package holds example networks; the user guide comes with the package
+linwerk.")
 include(CPack)

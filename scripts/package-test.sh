@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages linwerk and linwerk-cli with cpack and checks them:
-#   - lintian: no errors and no warnings on either package (where lintian is installed);
+#   - lintian -I: no errors and no warnings on either package, informational notes shown;
 #   - linwerk-cli depends on no Qt library; apt can resolve both packages' dependencies;
 #   - the files a desktop needs: the entry (desktop-file-validate), the metainfo (appstreamcli
 #     validate), the file types (update-mime-database), the icons; each tool where installed;
 #   - each package's copyright file and a changelog whose last entry is the package's version;
+#   - the bash completion of linwerk-cli completes its commands when sourced;
 #   - what they install runs: linwerk-cli on the installed example, linwerk --version, and
 #     linwerk offscreen with the installed example network for two seconds (it waits at its
 #     start-up notice; still running then counts as started).
 # Usage: [JOBS=N] scripts/package-test.sh [build folder, default build-package]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh dpkg-dev desktop-file-utils man-db
+scripts/install-deps.sh dpkg-dev desktop-file-utils man-db lintian
 build=${1:-build-package}
 
 # The packages install under /usr, and the programs name the guide where it will be.
@@ -35,8 +36,8 @@ done
 
 echo "== lintian"
 if have lintian; then
-  # Informational notes are shown but do not fail the test.
-  lintian --info --fail-on error,warning "$gui" "$cli" || fail "lintian reports errors or warnings"
+  # Informational notes (-I) are shown but do not fail the test.
+  lintian -I --fail-on error,warning "$gui" "$cli" || fail "lintian reports errors or warnings"
   echo "lintian: no errors, no warnings"
 else
   skipped lintian
@@ -60,7 +61,8 @@ expected=(usr/bin/linwerk usr/bin/linwerk-cli usr/share/applications/linwerk.des
           usr/share/mime/packages/linwerk.xml usr/share/icons/hicolor/scalable/apps/linwerk.svg
           usr/share/man/man1/linwerk-cli.1.gz usr/share/man/man1/linwerk.1.gz
           usr/share/doc/linwerk/user-guide.md usr/share/doc/linwerk/examples/metro.ntw
-          usr/share/doc/linwerk/examples/metro.scr)
+          usr/share/doc/linwerk/examples/metro.scr usr/share/doc/linwerk-cli/examples/metro.ntw
+          usr/share/bash-completion/completions/linwerk-cli)
 for size in 16 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/linwerk.png")
 done
@@ -107,10 +109,16 @@ MANWIDTH=80 man -l "$share/man/man1/linwerk-cli.1.gz" | grep -q "linwerk-cli rou
 MANWIDTH=200 man -l "$share/man/man1/linwerk.1.gz" | grep -q "/usr/share/doc/linwerk/user-guide.md" ||
   fail "the manual page of linwerk does not name the installed guide"
 
+echo "== bash completion of linwerk-cli"
+offered=$(bash --norc -c 'source "$1" && COMP_WORDS=(linwerk-cli r) COMP_CWORD=1 &&
+  _linwerk_cli && echo "${COMPREPLY[*]}"' completion "$share/bash-completion/completions/linwerk-cli")
+[ "$offered" = "route reach" ] || fail "the bash completion offers '$offered' for 'linwerk-cli r'"
+echo "linwerk-cli r<Tab>: $offered"
+
 echo "== linwerk-cli --help"
 "$root/usr/bin/linwerk-cli" --help | head -3
 echo "== linwerk-cli route (installed example)"
-"$root/usr/bin/linwerk-cli" route "$share/doc/linwerk/examples/metro.ntw" \
+"$root/usr/bin/linwerk-cli" route "$share/doc/linwerk-cli/examples/metro.ntw" \
   University Westdale | tail -1
 
 echo "== linwerk --version, --help"

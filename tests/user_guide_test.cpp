@@ -17,6 +17,7 @@
 #include "network/network.h"
 #include "support/network_compare.h"
 #include "support/paths.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -124,6 +125,48 @@ TEST(UserGuideTest, WhereThingsAreNamesPathsThatExist) {
     }
   }
   EXPECT_GE(checked, 8);
+}
+
+// The lines of the guide's shell examples that run linwerk-cli, in the guide's order, without
+// their comments.
+std::vector<std::string> GuideCliExamples() {
+  const std::string guide = ReadWholeFile(SourcePath("docs/user-guide.md"));
+  std::vector<std::string> examples;
+  std::istringstream lines(guide);
+  bool inBlock = false;
+  for (std::string line; std::getline(lines, line);) {
+    const size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) continue;
+    line.erase(0, start);
+    if (line.rfind("```", 0) == 0) {
+      inBlock = !inBlock && line == "```sh";
+      continue;
+    }
+    if (!inBlock || line.rfind("linwerk-cli ", 0) != 0) continue;
+    const size_t comment = line.find(" # ");
+    if (comment != std::string::npos) line.erase(comment);
+    examples.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+  }
+  return examples;
+}
+
+// Found by a user: two examples named files that do not exist. Every linwerk-cli example runs
+// as written, in order, from a folder that has the source tree's examples and test feeds.
+TEST(UserGuideTest, EveryCommandLineExampleRunsAsWritten) {
+  const std::vector<std::string> examples = GuideCliExamples();
+  ASSERT_GE(examples.size(), 15u);
+  const TempDir folder;
+  for (const char* shared : {"examples", "tests"}) {
+    fs::create_directory_symlink(SourcePath(shared), folder.path() / shared);
+  }
+  const std::string setup = "cd '" + folder.path().string() + "' && PATH='" +
+                            fs::path(CliPath()).parent_path().string() +
+                            "':\"$PATH\" && set -o pipefail && ";
+  for (const std::string& example : examples) {
+    SCOPED_TRACE(example);
+    const ProgramResult result = RunProgram("/bin/bash", {"-c", setup + example + " >/dev/null"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+  }
 }
 
 TEST(ReadmeTest, LayoutNamesEveryFolderOfTheSource) {

@@ -62,8 +62,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QStringLiteral("Finds the quickest route between two stations of a rail network.\n"
-                     "FILE, a network file (.ntw) or a script (.scr), is loaded after the "
-                     "start-up notice as the network editor's \"Load network\" would.\n"
+                     "FILE, a network file (.ntw), a script (.scr) or a GTFS feed (.zip), is "
+                     "loaded after the start-up notice as the network editor's \"Load "
+                     "network\" would.\n"
                      "The user guide: ") +
       QString::fromUtf8(kInstalledGuidePath));
   // Not addHelpOption(): its --help-all lists the options of a QApplication, which the program
@@ -75,7 +76,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   parser.addOption(help);
   parser.addOption(version);
   parser.addPositionalArgument(QStringLiteral("FILE"),
-                               QStringLiteral("The network file or script to open."),
+                               QStringLiteral("The network file, script or feed to open."),
                                QStringLiteral("[FILE]"));
 
   QStringList list;
