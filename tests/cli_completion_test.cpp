@@ -62,7 +62,8 @@ Words CommandsInHelp() {
 class CliCompletionTest : public ::testing::Test {
  protected:
   CliCompletionTest() {
-    for (const char* name : {"a.ntw", "B.NTW", "c.scr", "D.SCR", "e.zip", "f.txt"}) {
+    for (const char* name :
+         {"a.ntw", "B.NTW", "c.scr", "D.SCR", "e.zip", "f.txt", "h.svg", "i.geojson"}) {
       folder_.Write(name, "x");
     }
     std::filesystem::create_directory(folder_.path() / "maps");
@@ -106,6 +107,11 @@ TEST_F(CliCompletionTest, EachArgumentOffersTheFilesOfItsTypeAndFolders) {
       {{"linwerk-cli", "gtfs", "--date", "20260706", ""}, {"e.zip", "maps"}},
       {{"linwerk-cli", "matrix", "--threads", "2", "--from", "Oak", ""}, networks},
       {{"linwerk-cli", "dump", "maps/"}, {"maps/g.ntw"}},
+      {{"linwerk-cli", "map", "a.ntw", ""}, {"h.svg", "maps"}},  // a picture to write
+      {{"linwerk-cli", "map", "a.ntw", "--coordinates", ""}, {"i.geojson", "maps"}},
+      {{"linwerk-cli", "map", "a.ntw", "--compare", ""}, networks},
+      {{"linwerk-cli", "map", "a.ntw", "--route", "Oak", ""}, {}},  // the second station
+      {{"linwerk-cli", "map", "--route", "Oak", "Elm", "a.ntw", ""}, {"h.svg", "maps"}},
       {{"linwerk-cli", "section-time", "1", ""}, {}},
       {{"linwerk-cli", "plan", ""}, {}},
   };

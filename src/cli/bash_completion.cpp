@@ -7,15 +7,25 @@
 
 namespace {
 
-// The file types an argument takes, by the argument's name; other arguments (stations,
-// seconds, values) complete nothing.
+// The file types an argument or an option's value takes, by the command (empty: any command)
+// and the argument's or option's name; the first entry that fits counts. Other arguments
+// (stations, seconds, values) complete nothing.
 struct FileArgument {
+  std::string_view command;
   std::string_view name;
   std::string_view extensions;  // for an extended glob: "ntw|scr|zip"
 };
+constexpr std::string_view kNetworks = "ntw|scr|zip";
 constexpr FileArgument kFileArguments[] = {
-    {"NETWORK", "ntw|scr|zip"}, {"OLD", "ntw|scr|zip"}, {"NEW", "ntw|scr|zip"},
-    {"SCRIPT", "scr"},          {"FEED", "zip"},        {"OUT", "ntw"},
+    {"", "NETWORK", kNetworks},
+    {"", "OLD", kNetworks},
+    {"", "NEW", kNetworks},
+    {"", "SCRIPT", "scr"},
+    {"", "FEED", "zip"},
+    {"map", "OUT", "svg"},
+    {"map", "--coordinates", "geojson"},
+    {"map", "--compare", kNetworks},
+    {"", "OUT", "ntw"},
 };
 
 // "ntw|scr" as the pattern of both cases: "ntw|NTW|scr|SCR".
@@ -34,12 +44,14 @@ std::string BothCases(std::string_view extensions) {
   return both;
 }
 
-// The completion of one positional argument: a glob of file types, or "-" for none.
-std::string PositionalKind(const CLI::Option& option) {
+// The glob of the file types that argument or option `name` of `command` takes, or "".
+std::string FileKind(const CLI::App& command, const std::string& name) {
   for (const FileArgument& file : kFileArguments) {
-    if (option.get_name() == file.name) return BothCases(file.extensions);
+    if ((file.command.empty() || file.command == command.get_name()) && file.name == name) {
+      return BothCases(file.extensions);
+    }
   }
-  return "-";
+  return "";
 }
 
 // The words as one quoted word of the script: 'a b c'.
@@ -56,26 +68,33 @@ std::string EachQuoted(const std::vector<std::string>& words) {
   return text;
 }
 
-// One case of the script's `case "$command"`: the command's options, those of them that take a
-// value, and its positional arguments in order (the last of them repeats when it takes many).
+// One case of the script's `case "$command"`: the command's options, how many words follow
+// those that take values and which files their values are, and its positional arguments in
+// order ("-": not a file; the last of them repeats when it takes many).
 std::string CommandCase(const CLI::App& command) {
   std::vector<std::string> options;
-  std::vector<std::string> valued;
+  std::string takes;
+  std::string files;
   std::vector<std::string> positionals;
   bool repeats = false;
   for (const CLI::Option* option : command.get_options()) {
     if (option->get_positional() && !option->nonpositional()) {
-      positionals.push_back(PositionalKind(*option));
+      const std::string kind = FileKind(command, option->get_name());
+      positionals.push_back(kind.empty() ? "-" : kind);
       repeats = option->get_expected_max() > 1;
       continue;
     }
-    for (const std::string& name : option->get_lnames()) {
-      options.push_back("--" + name);
-      if (option->get_items_expected_max() > 0) valued.push_back("--" + name);
+    const int words = option->get_items_expected_min();
+    for (const std::string& lname : option->get_lnames()) {
+      const std::string name = "--" + lname;
+      options.push_back(name);
+      if (words > 0) takes += " [" + name + "]=" + std::to_string(words);
+      const std::string kind = FileKind(command, name);
+      if (words > 0 && !kind.empty()) files += " [" + name + "]='" + kind + "'";
     }
   }
-  return "    " + command.get_name() + ") options=" + Quoted(options) +
-         " valued=" + Quoted(valued) + " positionals=(" + EachQuoted(positionals) +
+  return "    " + command.get_name() + ") options=" + Quoted(options) + " takes=(" + takes +
+         " ) files=(" + files + " ) positionals=(" + EachQuoted(positionals) +
          ") repeats=" + (repeats ? "1" : "0") + " ;;\n";
 }
 
@@ -101,8 +120,9 @@ _linwerk_cli() {
     COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
     return
   fi
-  local command=${COMP_WORDS[1]} options='' valued='' repeats=0
+  local command=${COMP_WORDS[1]} options='' repeats=0
   local -a positionals=()
+  local -A takes=() files=()
   case "$command" in
 )bash";
 
@@ -112,20 +132,27 @@ constexpr std::string_view kTail = R"bash(    *) return ;;
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
     return
   fi
-  # The value of an option completes nothing.
-  [[ " $valued " == *" $prev "* ]] && return
-  # Which positional argument this word is: count the words before it, less options and their
-  # values; after "--" every word is an argument.
-  local i position=0 ended=0
+  # Which argument this word is: count the words before it, less options and the words of
+  # their values; after "--" every word is an argument.
+  local i word position=0 ended=0 pending=0 option=''
   for ((i = 2; i < COMP_CWORD; i++)); do
-    local word=${COMP_WORDS[i]}
+    word=${COMP_WORDS[i]}
+    if ((pending > 0)); then ((pending--)); continue; fi
     if ((ended == 0)) && [[ $word == -- ]]; then ended=1; continue; fi
     if ((ended == 0)) && [[ $word == -* ]]; then
-      [[ " $valued " == *" $word "* ]] && ((i++))
+      option=$word
+      pending=${takes[$word]:-0}
       continue
     fi
     ((position++))
   done
+  # The value of an option: files where its first value is one, else nothing.
+  if ((pending > 0)); then
+    if [[ -n ${files[$option]:-} ]] && ((pending == ${takes[$option]})); then
+      _linwerk_cli_files "$cur" "${files[$option]}"
+    fi
+    return
+  fi
   local count=${#positionals[@]}
   ((count == 0)) && return
   if ((position >= count)); then
