@@ -201,8 +201,8 @@ times between many stations, and what a change did to them), check (what
 is worth knowing about a network), map (the network, a route, a reach or
 a comparison drawn as SVG), dump (the network as JSON), import (a script
 made a network file), gtfs (a feed made a network file, with its
-stations' coordinates) and section-time. It needs no graphical environment; bash completion is
-included.
+stations' coordinates) and section-time. It needs no graphical
+environment; bash completion is included.
 
 The package holds example networks; the user guide comes with the package
 linwerk.")
