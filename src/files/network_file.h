@@ -12,9 +12,10 @@ class File;
 // Reads a network file from its current position. Throws InputError naming the problem, with
 // where() "byte N" at the item that is bad: a negative count, a node count beyond
 // Network::maxNodes or too large for the file's size, a bad string, a file that ends inside a
-// node record or a string, bytes after the last type record. Allocates only in proportion to
-// the file's size (or, for a pipe, to what has arrived). Nodes start unsettled at distance 0;
-// the first-of-station flags are not computed.
+// node record or a string, bytes after the last type record. Memory follows the cells that are
+// set, row by row as they arrive, beside a few bytes per node for the node count; NotEnoughMemory
+// when what the rows read so far project for the whole network is more than the system can
+// give. Nodes start unsettled at distance 0; the first-of-station flags are not computed.
 Network ReadNetwork(File& file);
 
 // Writes `network` as a network file in large blocks; throws std::runtime_error when a write

@@ -46,6 +46,41 @@ class BucketQueue {
   // Takes out a node with the smallest key.
   int32_t Pop() {
     assert(size_ > 0 && "pop from an empty queue");
+    const uint32_t slot = SmallestSlot();
+    std::vector<int32_t>& bucket = buckets_[slot];
+    const int32_t node = bucket.back();
+    bucket.pop_back();
+    if (bucket.empty()) occupied_[slot >> 6] &= ~(uint64_t{1} << (slot & 63));
+    --size_;
+    return node;
+  }
+
+  // Takes out every node waiting under the smallest key into `out`, whatever it held, in the
+  // order in which they were pushed: one step for all the nodes that Pop would give one by one
+  // (from the back of `out`). Nodes pushed under that key afterwards wait for the next step.
+  void PopAll(std::vector<int32_t>& out) {
+    assert(size_ > 0 && "pop from an empty queue");
+    const uint32_t slot = SmallestSlot();
+    std::vector<int32_t>& bucket = buckets_[slot];
+    out.clear();
+    if (bucket.size() == 1) {
+      // Most keys of a small network hold one node: copied, the bucket keeps its storage.
+      out.push_back(bucket.back());
+      bucket.clear();
+    } else {
+      // The bucket keeps the storage `out` had, so nothing is allocated.
+      out.swap(bucket);
+    }
+    occupied_[slot >> 6] &= ~(uint64_t{1} << (slot & 63));
+    size_ -= static_cast<int>(out.size());
+  }
+
+  // The key of the node taken out last.
+  int32_t cursor() const { return cursor_; }
+
+ private:
+  // The slot of the smallest key waiting, which becomes the cursor.
+  uint32_t SmallestSlot() {
     const uint32_t from = static_cast<uint32_t>(cursor_) & mask_;
     const uint32_t lastWord = static_cast<uint32_t>(occupied_.size() - 1);
     uint32_t word = from >> 6;
@@ -57,18 +92,9 @@ class BucketQueue {
     }
     const uint32_t slot = word * 64 + static_cast<uint32_t>(std::countr_zero(bits));
     cursor_ += static_cast<int32_t>((slot - from) & mask_);
-    std::vector<int32_t>& bucket = buckets_[slot];
-    const int32_t node = bucket.back();
-    bucket.pop_back();
-    if (bucket.empty()) occupied_[word] &= ~(uint64_t{1} << (slot & 63));
-    --size_;
-    return node;
+    return slot;
   }
 
-  // The key of the node taken out last.
-  int32_t cursor() const { return cursor_; }
-
- private:
   std::vector<std::vector<int32_t>> buckets_;  // per slot: the nodes waiting under its keys
   std::vector<uint64_t> occupied_;             // bit per slot: its stack is not empty
   uint32_t mask_ = 0;

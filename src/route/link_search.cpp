@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -64,38 +65,56 @@ void LinkSearch::Begin(const Network& network, const SearchEnds& ends) {
   if (ends.startNamedEnd || ends.destinationNamedStart) Offer(start, 0, end);
 }
 
-int LinkSearch::SettleUpTo(int count) {
+inline bool LinkSearch::Settle(int u) {
   NodeState* const state = state_.data();
-  int settledHere = 0;
-  while (settledHere < count && !queue_.empty()) {
-    const int u = queue_.Pop();
-    const uint8_t flag = state[u].flags;
-    if ((flag & kSettled) != 0) continue;  // an outdated entry
-    state[u].flags = flag | kSettled;
-    settledNodes_.push_back(static_cast<int16_t>(u));
-    ++settledHere;
-    // The end node's only link leads to itself, which can lower no time.
-    if (u < nodeCount_) {
-      const int32_t time = state[u].time;
-      std::span<const IndexedLink> links = links_.From(u);
-      if (links.size() >= kSiftDegree) links = Sift(links, time);
-      for (const IndexedLink link : links) {
-        const int32_t reach = time + link.time;
-        const int v = link.target;
-        // Tentative times start at the bound, so a time below one is below the bound.
-        NodeState& target = state[v];
-        if (reach < target.time) {
-          target.time = static_cast<int16_t>(reach);
-          target.lowest = static_cast<int16_t>(u);
-          queue_.Push(reach, v);
-        } else if (reach == target.time && u < target.lowest) {
-          target.lowest = static_cast<int16_t>(u);
-        }
-      }
-      if ((flag & kDestination) != 0) Offer(u, time, endNode());
+  const uint8_t flag = state[u].flags;
+  if ((flag & kSettled) != 0) return false;  // an outdated entry
+  state[u].flags = flag | kSettled;
+  settledNodes_.push_back(static_cast<int16_t>(u));
+  // The end node's only link leads to itself, which can lower no time.
+  if (u >= nodeCount_) return true;
+  const int32_t time = state[u].time;
+  std::span<const IndexedLink> links = links_.From(u);
+  if (links.size() >= kSiftDegree) links = Sift(links, time);
+  for (const IndexedLink link : links) {
+    const int32_t reach = time + link.time;
+    const int v = link.target;
+    // Tentative times start at the bound, so a time below one is below the bound.
+    NodeState& target = state[v];
+    if (reach < target.time) {
+      target.time = static_cast<int16_t>(reach);
+      target.lowest = static_cast<int16_t>(u);
+      queue_.Push(reach, v);
+    } else if (reach == target.time && u < target.lowest) {
+      target.lowest = static_cast<int16_t>(u);
     }
   }
+  if ((flag & kDestination) != 0) Offer(u, time, endNode());
+  return true;
+}
+
+int LinkSearch::SettleUpTo(int count) {
+  int settledHere = 0;
+  while (settledHere < count && !queue_.empty()) {
+    settledHere += static_cast<int>(Settle(queue_.Pop()));
+  }
   return settledHere;
+}
+
+// The order of settling within one time changes neither a time nor a lowest predecessor: every
+// node of that time is settled before any later one, and each offers all its links.
+void LinkSearch::SettleAll() {
+  // Measured: on small networks nearly every time holds one node, and the step per time costs
+  // more than it saves; from some thousands of nodes on it saves a tenth of the loop.
+  if (nodeCount_ < kWholeTimesFrom) {
+    SettleUpTo(std::numeric_limits<int>::max());
+    return;
+  }
+  while (!queue_.empty()) {
+    queue_.PopAll(taken_);
+    // From the back, as Pop would take them; what they push under the same time comes next.
+    for (size_t k = taken_.size(); k-- > 0;) Settle(taken_[k]);
+  }
 }
 
 // Of a long list of links, the few that can lower or tie a time, found without a branch per

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <span>
 #include <vector>
 
@@ -53,8 +52,9 @@ class LinkSearch {
   // it settled, fewer when none is left below the bound.
   int SettleUpTo(int count);
   bool SettleNext() { return SettleUpTo(1) == 1; }
-  // Settles every node below the bound.
-  void SettleAll() { SettleUpTo(std::numeric_limits<int>::max()); }
+  // Settles every node below the bound; on large networks all the nodes of one time in one
+  // step of the queue.
+  void SettleAll();
   // Makes the storage clean for the next search.
   void Clear();
   // Writes every real node's settled flag (1 or 0) to settled[] and the time of every settled
@@ -77,10 +77,14 @@ class LinkSearch {
   static constexpr uint8_t kSettled = 1;
   static constexpr uint8_t kDestination = 2;  // a node of the destination station
 
+  // Networks from which on SettleAll takes all the nodes of one time in one step.
+  static constexpr int kWholeTimesFrom = 4096;
   // Links of a node from which on they are sifted before they are offered.
   static constexpr size_t kSiftDegree = 16;
 
   void Grow(int nodes);
+  // Settles u, taken out of the queue, unless an earlier entry of it did; whether it did.
+  bool Settle(int u);
   std::span<const IndexedLink> Sift(std::span<const IndexedLink> links, int32_t time);
   void MarkDestination(uint8_t mark);
   void Offer(int u, int32_t time, int v);
@@ -100,5 +104,6 @@ class LinkSearch {
   std::vector<NodeState> state_;
   std::vector<IndexedLink> sifted_;  // the links Sift keeps
   std::vector<int16_t> settledNodes_;
-  BucketQueue queue_;  // tentative times; a node may wait in it more than once
+  BucketQueue queue_;           // tentative times; a node may wait in it more than once
+  std::vector<int32_t> taken_;  // the nodes of one time that SettleAll takes out at once
 };
