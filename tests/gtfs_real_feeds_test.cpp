@@ -53,6 +53,29 @@ int32_t QuickestTime(const Network& network, const std::string& from, const std:
   return best;
 }
 
+// The import reports how far it has read stop_times.txt: more and more of it, every few thousand
+// rows, and at the end all of its 15 551 943 bytes; the network is the one imported without a
+// listener.
+TEST(GtfsRealFeeds, ImportReportsTheShareOfStopTimesRead) {
+  std::vector<std::pair<int32_t, int32_t>> reports;
+  const auto record = [&reports](int32_t done, int32_t total) {
+    reports.emplace_back(done, total);
+  };
+  const GtfsImport imported =
+      ImportGtfs(SourcePath("tests/data/gtfs/mta-subway-weekday.zip"), {}, record);
+  EXPECT_EQ(imported.network.nodeNames, Subway().nodeNames);
+  ASSERT_GT(reports.size(), 10u);
+  for (size_t k = 0; k < reports.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(reports[k].second, 15551943 >> 10);
+    if (k > 0) {
+      EXPECT_GE(reports[k].first, reports[k - 1].first);
+    }
+  }
+  EXPECT_LT(reports.front().first, reports.front().second / 2);
+  EXPECT_EQ(reports.back().first, reports.back().second);
+}
+
 TEST(GtfsRealFeeds, Counts) {
   struct {
     const char* feed;

@@ -6,7 +6,7 @@
 
 #include "analysis/route_options.h"
 #include "route/bucket_queue.h"
-#include "route/progress_sink.h"
+#include "network/progress_sink.h"
 
 class Network;
 struct StationList;

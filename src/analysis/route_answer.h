@@ -6,7 +6,7 @@
 
 #include "analysis/route_legs.h"
 #include "analysis/route_options.h"
-#include "route/progress_sink.h"
+#include "network/progress_sink.h"
 
 class Network;
 

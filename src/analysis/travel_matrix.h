@@ -8,7 +8,7 @@
 #include "analysis/route_options.h"
 #include "analysis/station_search.h"
 #include "network/station_list.h"
-#include "route/progress_sink.h"
+#include "network/progress_sink.h"
 
 class Network;
 

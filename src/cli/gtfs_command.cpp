@@ -14,6 +14,7 @@
 #include "cli/commands.h"
 #include "cli/network_output.h"
 #include "cli/side_file_output.h"
+#include "cli/terminal_progress.h"
 #include "cli/text_output.h"
 #include "files/geojson_places.h"
 #include "files/gtfs_import.h"
@@ -96,7 +97,8 @@ int LocatedStations(const NetworkPlaces& places) {
 void RunGtfsCommand(const GtfsCommandOptions& options) {
   GtfsImport imported;
   try {
-    imported = ImportGtfs(options.feed, options.import);
+    TerminalProgress progress;
+    imported = ImportGtfs(options.feed, options.import, progress);
   } catch (const InputError& error) {
     throw CliFailure(ExitStatus::BadFile, options.feed + ": " + error.what());
   } catch (const std::length_error& error) {

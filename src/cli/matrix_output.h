@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "route/progress_sink.h"
+#include "network/progress_sink.h"
 
 class Network;
 class TextOutput;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // A stream of bytes read in blocks: a table inside a zip, a file, a string.
 class ByteSource {
@@ -10,4 +11,6 @@ class ByteSource {
   // Reads up to `size` bytes into `buffer`; returns how many, 0 only at the end. Throws
   // InputError when the bytes cannot be read.
   virtual size_t Read(char* buffer, size_t size) = 0;
+  // How many bytes the stream holds in all, or -1 when that is not known beforehand.
+  virtual int64_t Size() const { return -1; }
 };

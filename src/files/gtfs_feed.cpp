@@ -26,7 +26,8 @@ std::string ZipErrorText(int code) {
 
 class ZipTable : public ByteSource {
  public:
-  ZipTable(zip_file_t* file, std::string name) : file_(file), name_(std::move(name)) {}
+  ZipTable(zip_file_t* file, std::string name, int64_t size)
+      : file_(file), name_(std::move(name)), size_(size) {}
   ~ZipTable() override { zip_fclose(file_); }
   ZipTable(const ZipTable&) = delete;
   ZipTable& operator=(const ZipTable&) = delete;
@@ -38,10 +39,12 @@ class ZipTable : public ByteSource {
     }
     return static_cast<size_t>(got);
   }
+  int64_t Size() const override { return size_; }
 
  private:
   zip_file_t* file_;
   std::string name_;
+  int64_t size_;
 };
 
 class ZipFeed : public GtfsFeed {
@@ -60,7 +63,11 @@ class ZipFeed : public GtfsFeed {
     if (file == nullptr) {
       throw InputError(std::string("cannot unpack the table: ") + zip_strerror(archive_), name);
     }
-    return std::make_unique<ZipTable>(file, name);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    const bool sized = zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) == 0 &&
+                       (stat.valid & ZIP_STAT_SIZE) != 0;
+    return std::make_unique<ZipTable>(file, name, sized ? static_cast<int64_t>(stat.size) : -1);
   }
 
  private:
@@ -82,6 +89,7 @@ class FileTable : public ByteSource {
     }
     return got;
   }
+  int64_t Size() const override { return file_.Size(); }
 
  private:
   File file_;

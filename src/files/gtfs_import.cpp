@@ -282,14 +282,14 @@ bool IsGtfsZipPath(std::string_view path) {
 
 // --- The import ----------------------------------------------------------------------------
 
-GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options) {
+GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options, ProgressSink progress) {
   GtfsImport result;
   GtfsSummary& summary = result.summary;
   SkipLog log(summary);
   const RouteTable routes = ReadRoutes(feed, options, log);
   const TripTable trips = ReadTrips(feed, options, routes, log);
   const StopTable stops = ReadStops(feed, log);
-  const StopTimes times = ReadStopTimes(feed, trips, stops, log);
+  const StopTimes times = ReadStopTimes(feed, trips, stops, log, progress);
   const std::vector<Transfer> transfers = ReadTransfers(feed, stops, log);
 
   std::vector<std::vector<int32_t>> routesAt(stops.stationNames.size());
@@ -333,7 +333,7 @@ GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options) {
   return result;
 }
 
-GtfsImport ImportGtfs(const std::string& path, const GtfsOptions& options) {
+GtfsImport ImportGtfs(const std::string& path, const GtfsOptions& options, ProgressSink progress) {
   const std::unique_ptr<GtfsFeed> feed = OpenGtfsFeed(path);
-  return ImportGtfs(*feed, options);
+  return ImportGtfs(*feed, options, progress);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "network/network.h"
+#include "network/progress_sink.h"
 #include "network/station_places.h"
 
 class GtfsFeed;
@@ -58,11 +59,13 @@ struct GtfsImport {
 // station and route, ride links from the trips' times, change links inside stations and
 // walking links from transfers.txt. Throws InputError with where() "TABLE line N" (or the
 // table alone) for a missing table or column, broken quoting or unreadable zip data, and
-// without a where when the network would have more nodes than it can hold.
-GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options);
+// without a where when the network would have more nodes than it can hold. `progress` hears how
+// far stop_times.txt, the largest table by far, has been read (in kibibytes of its size).
+GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options, ProgressSink progress = {});
 
 // The feed at `path`: a zip file, or a folder of tables.
-GtfsImport ImportGtfs(const std::string& path, const GtfsOptions& options);
+GtfsImport ImportGtfs(const std::string& path, const GtfsOptions& options,
+                      ProgressSink progress = {});
 
 // Whether a path names a zip file: it ends in ".zip" in any case.
 bool IsGtfsZipPath(std::string_view path);

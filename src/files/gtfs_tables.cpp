@@ -337,8 +337,23 @@ StopTimes Order(ReadRows& rows, size_t tripCount) {
 
 }  // namespace
 
+namespace {
+
+// Rows of stop_times.txt read between two reports.
+constexpr int64_t kRowsPerReport = 8192;
+
+// Tells `progress` how much of the table the reader has had: kibibytes of all of them.
+void ReportTableRead(const ReadAhead& table, ProgressSink progress) {
+  const int64_t size = table.Size();
+  if (!progress || size <= 0) return;
+  progress(static_cast<int32_t>(std::min(table.handedOut(), size) >> 10),
+           static_cast<int32_t>(std::max<int64_t>(size >> 10, 1)));
+}
+
+}  // namespace
+
 StopTimes ReadStopTimes(GtfsFeed& feed, const TripTable& trips, const StopTable& stops,
-                        SkipLog& log) {
+                        SkipLog& log, ProgressSink progress) {
   // The largest table by far: unpacked on a thread of its own while it is parsed.
   ReadAhead table(RequiredTable(feed, "stop_times.txt"));
   CsvReader reader(table, "stop_times.txt");
@@ -356,7 +371,8 @@ StopTimes ReadStopTimes(GtfsFeed& feed, const TripTable& trips, const StopTable&
   std::string lastTripId;
   int32_t lastTrip = unknownTrip;
   bool haveLast = false;
-  while (reader.Next()) {
+  for (int64_t read = 1; reader.Next(); ++read) {
+    if (read % kRowsPerReport == 0) ReportTableRead(table, progress);
     const std::string_view tripId = reader.Field(tripColumn);
     if (!haveLast || tripId != lastTripId) {
       const int32_t* found = Find(trips.indexOf, tripId);
@@ -393,6 +409,7 @@ StopTimes ReadStopTimes(GtfsFeed& feed, const TripTable& trips, const StopTable&
     rows.arrival.push_back(*arrival);
     rows.departure.push_back(*departure);
   }
+  ReportTableRead(table, progress);
   return Order(rows, trips.routeOf.size());
 }
 

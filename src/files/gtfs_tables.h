@@ -82,7 +82,9 @@ RouteTable ReadRoutes(GtfsFeed& feed, const GtfsOptions& options, SkipLog& log);
 TripTable ReadTrips(GtfsFeed& feed, const GtfsOptions& options, const RouteTable& routes,
                     SkipLog& log);
 StopTable ReadStops(GtfsFeed& feed, SkipLog& log);
+// Reports to `progress`, every few thousand rows, the kibibytes of the table read of all of them
+// (when the feed tells the table's size).
 StopTimes ReadStopTimes(GtfsFeed& feed, const TripTable& trips, const StopTable& stops,
-                        SkipLog& log);
+                        SkipLog& log, ProgressSink progress = {});
 // Rows that name a trip or a route are left out; without transfers.txt there are none.
 std::vector<Transfer> ReadTransfers(GtfsFeed& feed, const StopTable& stops, SkipLog& log);

@@ -12,7 +12,7 @@ constexpr size_t kBlocksAhead = 4;
 }  // namespace
 
 ReadAhead::ReadAhead(std::unique_ptr<ByteSource> inner)
-    : inner_(std::move(inner)), thread_([this] { Fill(); }) {}
+    : inner_(std::move(inner)), size_(inner_->Size()), thread_([this] { Fill(); }) {}
 
 ReadAhead::~ReadAhead() {
   {
@@ -78,5 +78,6 @@ size_t ReadAhead::Read(char* buffer, size_t size) {
   const size_t n = std::min(size, current_.size() - currentAt_);
   std::memcpy(buffer, current_.data() + currentAt_, n);
   currentAt_ += n;
+  handedOut_ += static_cast<int64_t>(n);
   return n;
 }

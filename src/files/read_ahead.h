@@ -23,11 +23,16 @@ class ReadAhead : public ByteSource {
   ReadAhead& operator=(const ReadAhead&) = delete;
 
   size_t Read(char* buffer, size_t size) override;
+  int64_t Size() const override { return size_; }
+  // Bytes handed out by Read so far.
+  int64_t handedOut() const { return handedOut_; }
 
  private:
   void Fill();
 
   std::unique_ptr<ByteSource> inner_;
+  int64_t size_;  // taken before the thread starts, which alone uses inner_ then
+  int64_t handedOut_ = 0;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::vector<char>> ready_;   // blocks read and not yet handed out

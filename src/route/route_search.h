@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "route/progress_sink.h"
+#include "network/progress_sink.h"
 
 class Network;
 

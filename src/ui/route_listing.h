@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "route/progress_sink.h"
+#include "network/progress_sink.h"
 
 class Network;
 class Dialog;
