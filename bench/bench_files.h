@@ -4,6 +4,7 @@
 // Files for the benchmarks, all under one folder in /tmp.
 
 #include <string>
+#include <vector>
 
 #include "files/file.h"
 #include "network/network.h"
@@ -20,3 +21,12 @@ File OpenOrDie(const std::string& path, File::Mode mode);
 void SaveNetwork(const Network& network, const std::string& path);
 void WriteText(const std::string& text, const std::string& path);
 int64_t FileSize(const std::string& path);
+
+struct ChildRun {
+  double seconds = -1;
+  double peakMiB = 0;
+};
+
+// Runs a program with its stdout to /dev/null and waits for it: its wall time and peak memory;
+// seconds -1 when it could not run or failed.
+ChildRun Run(std::vector<std::string> arguments);

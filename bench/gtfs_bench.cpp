@@ -29,38 +29,9 @@
 #include "files/gtfs_feed.h"
 #include "support/gtfs_feeds.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr size_t kFullSubwayStopTimes = 565093;
-
-struct ChildRun {
-  double seconds = -1;
-  double peakMiB = 0;
-};
-
-// Runs a program with its stdout to /dev/null; seconds -1 when it failed.
-ChildRun Run(std::vector<std::string> arguments) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t child = 0;
-  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return {};
-  int status = 0;
-  struct rusage usage {};
-  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return {};
-  }
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  return {elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
-}
 
 std::string ReadTable(GtfsFeed& feed, const std::string& name) {
   std::string text;

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/network_comparison.h"
 #include "bench_main.h"
 #include "bench_networks.h"
 #include "cli/matrix_output.h"
-#include "analysis/network_comparison.h"
 #include "cli/text_output.h"
 #include "network/station_list.h"
 #include "route/travel_times.h"
@@ -149,8 +149,7 @@ void BM_Compare(benchmark::State& state, int size, int threads) {
   Subject& subject = SubjectFor(size, kAllSources);
   int64_t changes = 0;
   for (auto _ : state) {
-    const Comparison comparison =
-        CompareNetworks(*subject.network, *subject.changed, {}, threads);
+    const Comparison comparison = CompareNetworks(*subject.network, *subject.changed, {}, threads);
     changes = static_cast<int64_t>(comparison.changes.size());
     benchmark::DoNotOptimize(comparison.changes.data());
   }

@@ -7,8 +7,8 @@
 
 #include "analysis/ordered_rows.h"
 #include "analysis/route_options.h"
-#include "network/station_list.h"
 #include "network/progress_sink.h"
+#include "network/station_list.h"
 
 class Network;
 

@@ -39,13 +39,37 @@ void OptionSearch::Begin(const Network& network, const SearchRules& rules, int16
   touched_.push_back(start);
   for (int node = startStation; node >= 0; node = network.stations().NextInStation(node)) {
     if (rules.Blocked(node)) continue;
-    Offer(start, node * layers_ + Advance(0, node), 0, 0);
+    Offer(start, node * layers_ + Advance(0, rules.entry[static_cast<size_t>(node)]), 0, 0);
+  }
+  TrackViaStations();
+}
+
+// Where changes are not limited, the layer of v vias passed serves only to reach a node of
+// via station v, entering the layer Advance(v, ...). Once every node of that station has been
+// settled there, whatever the layer still settles can lower no state that is not settled:
+// the layer is closed and its states are no longer expanded.
+void OptionSearch::TrackViaStations() {
+  const std::vector<int16_t>& via = rules_->via;
+  viaOpen_.assign(via.size(), -1);
+  viaEntered_.assign(via.size(), 0);
+  if (rules_->maxChanges >= 0) return;
+  for (size_t v = 0; v < via.size(); ++v) {
+    viaEntered_[v] = Advance(static_cast<int>(v), via[v]);
+    viaOpen_[v] = 0;
+    for (int node = via[v]; node >= 0; node = network_->stations().NextInStation(node)) {
+      viaOpen_[v] += rules_->Blocked(node) ? 0 : 1;
+    }
   }
 }
 
-// The via layer after entering `node` with `via` stations passed.
-int OptionSearch::Advance(int via, int node) const {
-  const int16_t station = network_->stations().StationOf(node);
+void OptionSearch::NoteSettled(int16_t station, int layer) {
+  const std::vector<int16_t>& via = rules_->via;
+  for (size_t v = 0; v < via.size(); ++v) {
+    if (via[v] == station && viaEntered_[v] == layer && viaOpen_[v] > 0) --viaOpen_[v];
+  }
+}
+
+int OptionSearch::Advance(int via, int16_t station) const {
   const std::vector<int16_t>& stations = rules_->via;
   while (via < static_cast<int>(stations.size()) && stations[static_cast<size_t>(via)] == station) {
     ++via;
@@ -67,46 +91,50 @@ void OptionSearch::Offer(int32_t from, int32_t to, int32_t cost, int32_t travel)
   }
 }
 
-void OptionSearch::Expand(int32_t state) {
-  const State here = states_[static_cast<size_t>(state)];
-  const int node = state / layers_;
-  const int layer = state % layers_;
-  const int changes = layer / viaLayers_;
-  const int via = layer % viaLayers_;
-  const StationIndex& stations = network_->stations();
-  const int16_t station = stations.StationOf(node);
-  for (const IndexedLink link : network_->linkIndex().From(node)) {
-    const int target = link.target;
-    if (rules_->Blocked(target)) continue;
-    const bool change = stations.StationOf(target) == station;
-    const int nextChanges = changes + (change ? 1 : 0);
-    if (nextChanges >= rules_->changeLayers() && rules_->maxChanges >= 0) continue;
-    const int nextLayer =
-        (rules_->maxChanges < 0 ? 0 : nextChanges) * viaLayers_ + Advance(via, target);
-    const int32_t cost = here.cost + link.time + (change ? rules_->changePenalty : 0);
-    Offer(state, target * layers_ + nextLayer, cost, here.travel + link.time);
-  }
-}
-
+template <bool kLayered>
 void OptionSearch::SettleAll(int16_t destinationStation, ProgressSink progress) {
+  const int16_t* const entry = rules_->entry.data();
+  const LinkIndex::View links = network_->linkIndex().view();
+  const int32_t penalty = rules_->changePenalty;
+  const bool countChanges = rules_->CountsChanges();
+  const bool limited = rules_->maxChanges >= 0;
+  const int maxChanges = limited ? rules_->maxChanges : 0;
   const auto total = static_cast<int32_t>(
       std::min<int64_t>(int64_t{nodeCount_} * layers_, std::numeric_limits<int32_t>::max()));
   int32_t settled = 0;
   int32_t nextReport = progress ? 1 : std::numeric_limits<int32_t>::max();
   int32_t stopAbove = kBound;  // once a route ends: its cost
-  const StationIndex& stations = network_->stations();
   while (!queue_.empty()) {
     const int32_t state = queue_.Pop();
     State& here = states_[static_cast<size_t>(state)];
     if (here.settled != 0) continue;
     if (here.cost > stopAbove) break;
     here.settled = 1;
-    const int node = state / layers_;
-    if (destinationStation >= 0 && stations.StationOf(node) == destinationStation &&
-        Accepting(state % layers_)) {
-      stopAbove = std::min(stopAbove, here.cost);
+    const int node = kLayered ? state / layers_ : state;
+    const int layer = kLayered ? state - node * layers_ : 0;
+    const int changes = kLayered ? layer / viaLayers_ : 0;
+    const int via = kLayered ? layer - changes * viaLayers_ : 0;
+    const int16_t station = entry[node];
+    if (station == destinationStation && Accepting(layer)) stopAbove = here.cost;
+    if constexpr (kLayered) {
+      NoteSettled(station, layer);
+      if (via < viaLayers_ - 1 && viaOpen_[static_cast<size_t>(via)] == 0) continue;
     }
-    Expand(state);
+    for (const IndexedLink link : links.From(node)) {
+      const int target = link.target;
+      const int16_t targetStation = entry[target];
+      if (targetStation < 0) continue;
+      const bool change = countChanges && targetStation == station;
+      int32_t next = target;
+      // One layer with limited changes: at most 0 of them.
+      if (!kLayered && change && limited) continue;
+      if constexpr (kLayered) {
+        const int nextChanges = limited && change ? changes + 1 : changes;
+        if (nextChanges > maxChanges) continue;
+        next = target * layers_ + nextChanges * viaLayers_ + Advance(via, targetStation);
+      }
+      Offer(state, next, here.cost + link.time + (change ? penalty : 0), here.travel + link.time);
+    }
     if (++settled >= nextReport) nextReport = std::max(progress(settled, total), settled + 1);
   }
 }
@@ -115,7 +143,11 @@ void OptionSearch::Search(const Network& network, const SearchRules& rules, int1
                           int16_t destinationStation, ProgressSink progress) {
   Begin(network, rules, startStation);
   destination_ = destinationStation;
-  SettleAll(destinationStation, progress);
+  if (layers_ == 1) {
+    SettleAll<false>(destinationStation, progress);
+  } else {
+    SettleAll<true>(destinationStation, progress);
+  }
 }
 
 int32_t OptionSearch::LastState(int16_t destinationStation) const {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "analysis/route_options.h"
-#include "route/bucket_queue.h"
 #include "network/progress_sink.h"
+#include "route/bucket_queue.h"
 
 class Network;
 struct StationList;
@@ -49,16 +49,21 @@ class OptionSearch {
   struct State {
     int32_t cost;
     int32_t travel;
-    int32_t lowest;  // the predecessor state, -1 where none
-    uint8_t settled;
+    int32_t lowest;   // the predecessor state, -1 where none
+    int32_t settled;  // 0 or 1; a word, so that writing it cannot alias the lists read
   };
   static constexpr State kClean{kBound, 0, -1, 0};
 
   void Begin(const Network& network, const SearchRules& rules, int16_t startStation);
   void Clear();
-  int Advance(int via, int node) const;
+  // The vias passed after entering a node of `station` with `via` passed.
+  int Advance(int via, int16_t station) const;
   void Offer(int32_t from, int32_t to, int32_t cost, int32_t travel);
-  void Expand(int32_t state);
+  void TrackViaStations();
+  // A state of a node of `station` in `layer` was settled.
+  void NoteSettled(int16_t station, int layer);
+  // Settles states in order of their cost; one layer alone needs no layer arithmetic.
+  template <bool kLayered>
   void SettleAll(int16_t destinationStation, ProgressSink progress);
   // The state that ends the route to the destination station, or -1.
   int32_t LastState(int16_t destinationStation) const;
@@ -72,5 +77,10 @@ class OptionSearch {
   int16_t destination_ = -1;
   std::vector<State> states_;     // node * layers + layer; the start state last
   std::vector<int32_t> touched_;  // states given a cost, to clear
+  // Per via station v, where changes are not limited: its nodes not yet settled in the layer
+  // that entering it from layer v leads to (viaEntered_), 0 once the layer v is closed; -1
+  // where this is not tracked.
+  std::vector<int> viaOpen_;
+  std::vector<int> viaEntered_;
   BucketQueue queue_;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/route_answer.h"
 
+#include <memory>
 #include <string>
 
 #include "analysis/option_search.h"
@@ -32,12 +33,14 @@ void RefuseAvoidedEnd(const Network& network, const RouteOptions& options, int16
   }
 }
 
-void OptionRoute(const Network& network, int16_t fromNode, int16_t toNode,
-                 const RouteOptions& options, ProgressSink progress, RouteAnswer& answer) {
+void OptionRoute(Network& network, int16_t fromNode, int16_t toNode, const RouteOptions& options,
+                 ProgressSink progress, RouteAnswer& answer) {
   const SearchRules rules = ResolveRules(network, options);
   RefuseAvoidedEnd(network, options, fromNode, "the start");
   RefuseAvoidedEnd(network, options, toNode, "the destination");
-  OptionSearch search;
+  // The network keeps the search's storage between routes, as it does for FindRoute.
+  if (!network.optionSearchStorage) network.optionSearchStorage = std::make_shared<OptionSearch>();
+  OptionSearch& search = *static_cast<OptionSearch*>(network.optionSearchStorage.get());
   const StationIndex& stations = network.stations();
   search.Search(network, rules, stations.StationOf(fromNode), stations.StationOf(toNode), progress);
   int32_t cost = 0;

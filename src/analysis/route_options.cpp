@@ -26,7 +26,9 @@ void BlockStation(const Network& network, int16_t station, std::vector<uint8_t>&
 void BlockLine(const Network& network, const std::string& line, std::vector<uint8_t>& blocked) {
   bool found = false;
   for (int node = 0; node < network.nodeCount; ++node) {
-    if (!NamesEqual(SplitNodeName(network.nodeNames[node], NamePart::Type), line)) continue;
+    const std::string_view type = NodeType(network.nodeNames[node]);
+    // Names fold byte for byte, so names of different lengths differ.
+    if (type.size() != line.size() || !NamesEqual(type, line)) continue;
     blocked[static_cast<size_t>(node)] = 1;
     found = true;
   }
@@ -59,8 +61,8 @@ SearchRules ResolveRules(const Network& network, const RouteOptions& options) {
   SearchRules rules;
   rules.changePenalty = options.changePenalty;
   rules.maxChanges = options.maxChanges.value_or(-1);
-  rules.blocked.assign(static_cast<size_t>(network.nodeCount), 0);
-  std::vector<uint8_t> avoided(rules.blocked.size(), 0);
+  std::vector<uint8_t> blocked(static_cast<size_t>(network.nodeCount), 0);
+  std::vector<uint8_t> avoided(blocked.size(), 0);
   for (const std::string& name : options.avoidStations) {
     BlockStation(network, KnownStation(network, name), avoided);
   }
@@ -71,8 +73,12 @@ SearchRules ResolveRules(const Network& network, const RouteOptions& options) {
     }
     rules.via.push_back(station);
   }
-  for (size_t k = 0; k < avoided.size(); ++k) rules.blocked[k] |= avoided[k];
-  for (const std::string& line : options.avoidLines) BlockLine(network, line, rules.blocked);
+  for (const std::string& line : options.avoidLines) BlockLine(network, line, blocked);
+  rules.entry.resize(blocked.size());
+  for (size_t node = 0; node < blocked.size(); ++node) {
+    const bool closed = blocked[node] != 0 || avoided[node] != 0;
+    rules.entry[node] = closed ? int16_t{-1} : network.stations().StationOf(static_cast<int>(node));
+  }
   return rules;
 }
 

@@ -30,15 +30,18 @@ struct SearchRules {
   static constexpr int kMaxChanges = 1000;
 
   int32_t changePenalty = 0;
-  int maxChanges = -1;           // -1: any number
-  std::vector<uint8_t> blocked;  // per node, 1 where no route may enter it
-  std::vector<int16_t> via;      // first node of each via station, in order
+  int maxChanges = -1;  // -1: any number
+  // Per node: the first node of its station, or -1 where no route may enter it.
+  std::vector<int16_t> entry;
+  std::vector<int16_t> via;  // first node of each via station, in order
 
   // Layers of the search: one per number of changes so far (when limited) and per via station
   // reached so far.
   int changeLayers() const { return maxChanges < 0 ? 1 : maxChanges + 1; }
   int layers() const { return changeLayers() * (static_cast<int>(via.size()) + 1); }
-  bool Blocked(int node) const { return blocked[static_cast<size_t>(node)] != 0; }
+  bool Blocked(int node) const { return entry[static_cast<size_t>(node)] < 0; }
+  // Whether the search must know the changes of a route.
+  bool CountsChanges() const { return changePenalty > 0 || maxChanges >= 0; }
   // Whether the station whose first node is `station` is avoided altogether.
   bool StationAvoided(const Network& network, int16_t station) const;
 };

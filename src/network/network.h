@@ -124,6 +124,8 @@ class Network {
   // Working storage that the route search keeps between its searches on this network, so that
   // a search allocates nothing; of the search's own type, and touched by nothing else.
   std::shared_ptr<void> searchStorage;
+  // The same for the route search under route options.
+  std::shared_ptr<void> optionSearchStorage;
 
  private:
   LinkIndex links_;

@@ -16,10 +16,13 @@ std::string_view NodeStation(std::string_view name) {
   return separator == std::string_view::npos ? name : name.substr(0, separator - 1);
 }
 
-std::string SplitNodeName(std::string_view name, NamePart part) {
-  if (part == NamePart::Station) return std::string(NodeStation(name));
+std::string_view NodeType(std::string_view name) {
   const size_t separator = Separator(name);
-  if (separator == std::string_view::npos) return std::string();
+  if (separator == std::string_view::npos) return {};
   const std::string_view rest = name.substr(separator + 1);
-  return rest.empty() ? std::string() : std::string(rest.substr(0, rest.size() - 1));
+  return rest.empty() ? rest : rest.substr(0, rest.size() - 1);
+}
+
+std::string SplitNodeName(std::string_view name, NamePart part) {
+  return std::string(part == NamePart::Station ? NodeStation(name) : NodeType(name));
 }

@@ -16,3 +16,5 @@ std::string SplitNodeName(std::string_view name, NamePart part);
 
 // SplitNodeName(name, NamePart::Station) as a view into `name`, for look-ups over many nodes.
 std::string_view NodeStation(std::string_view name);
+// SplitNodeName(name, NamePart::Type) as a view into `name`.
+std::string_view NodeType(std::string_view name);
