@@ -59,7 +59,8 @@ TEST(ComputeRowsInOrder, EmitsEveryRowOnceInOrderWithBoundedLookAhead) {
       EXPECT_EQ(order, expected);
       EXPECT_EQ(computed, rowCount);
       EXPECT_LE(workers, std::max(1, std::min(threads, rowCount)));
-      EXPECT_LE(mostAhead, 4 * threads + threads) << "rows waiting for the output";
+      EXPECT_LE(mostAhead, kRowsAheadPerThread * threads + threads)
+          << "rows waiting for the output";
     }
   }
 }

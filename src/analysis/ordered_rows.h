@@ -33,6 +33,11 @@ void ComputeRowsHere(int rowCount, MakeWorker& makeWorker, Compute& compute, Emi
   }
 }
 
+// Rows that may be done ahead of the last one emitted, per thread. A thread the system puts
+// aside for a time slice holds its row back from the output while the others go on; a window of
+// many rows lets them go on for a slice or more instead of waiting for it.
+inline constexpr int kRowsAheadPerThread = 32;
+
 // Rows computed on several threads and emitted in order on the calling thread; see
 // ComputeRowsInOrder below.
 template <typename Row, typename MakeWorker, typename Compute, typename Emit>
@@ -40,7 +45,7 @@ class OrderedRows {
  public:
   OrderedRows(int rowCount, int threadCount, MakeWorker& makeWorker, Compute& compute, Emit& emit)
       : rowCount_(rowCount),
-        window_(4 * threadCount),
+        window_(kRowsAheadPerThread * threadCount),
         slots_(static_cast<size_t>(window_)),
         makeWorker_(makeWorker),
         compute_(compute),
@@ -196,9 +201,9 @@ class OrderedRows {
 //
 // Every thread makes its own worker with makeWorker() and fills rows with
 // compute(worker, row, out); threads share nothing they write while they compute. At
-// most a few rows per thread are computed ahead of the last one emitted, so memory does not grow
-// with rowCount, and a slow consumer holds the threads back instead of piling rows up. An
-// exception from any of the three stops all threads and is rethrown here.
+// most kRowsAheadPerThread rows per thread are computed ahead of the last one emitted, so memory
+// does not grow with rowCount, and a slow consumer holds the threads back instead of piling rows
+// up. An exception from any of the three stops all threads and is rethrown here.
 //
 // When the system refuses a thread, it is short of processes or of memory: half of the threads
 // that did start go on (the others end before they took any memory of their own for the work),
