@@ -2,6 +2,8 @@
 // The travel-time analyses of linwerk-cli against their baselines, on rail-like networks:
 //   matrix/Searches       one TravelTimes search from each source station, nothing else: the
 //                         least any matrix must do
+//   matrix/Rows/T         ComputeMatrixRows on T threads without formatting: searches and
+//                         station times, each row summed on its thread and handed over in order
 //   matrix/Matrix/T       the whole matrix command's work on T threads: searches, station
 //                         times, CSV rows, written to /dev/null in order
 //   compare/Compare/T     compare of the network with a copy changed in one link, T threads
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "analysis/network_comparison.h"
+#include "analysis/travel_matrix.h"
 #include "bench_main.h"
 #include "bench_networks.h"
 #include "cli/matrix_output.h"
@@ -143,6 +146,22 @@ void BM_Matrix(benchmark::State& state, int size, int sampled, int threads) {
   SetCounters(state, subject, threads);
 }
 
+void BM_Rows(benchmark::State& state, int size, int sampled, int threads) {
+  Subject& subject = SubjectFor(size, sampled);
+  int64_t total = 0;
+  for (auto _ : state) {
+    total = 0;
+    ComputeMatrixRows<int64_t>(
+        *subject.network, subject.stations, subject.sources, nullptr, threads,
+        [](int, const std::vector<int32_t>& times, int64_t& sum) {
+          sum = std::accumulate(times.begin(), times.end(), int64_t{0});
+        },
+        [&total](int, int64_t sum) { total += sum; });
+    benchmark::DoNotOptimize(total);
+  }
+  SetCounters(state, subject, threads);
+}
+
 // Compare searches from every station present in both networks; with sampled sources it would
 // do more rows than the matrix, so it runs only on all stations.
 void BM_Compare(benchmark::State& state, int size, int threads) {
@@ -180,6 +199,9 @@ void Register() {
     configure(benchmark::RegisterBenchmark(("matrix/Searches" + suffix).c_str(), BM_Searches,
                                            s.size, s.sampled));
     for (const int threads : {1, 8}) {
+      configure(
+          benchmark::RegisterBenchmark(("matrix/Rows/" + std::to_string(threads) + suffix).c_str(),
+                                       BM_Rows, s.size, s.sampled, threads));
       configure(benchmark::RegisterBenchmark(
           ("matrix/Matrix/" + std::to_string(threads) + suffix).c_str(), BM_Matrix, s.size,
           s.sampled, threads));

@@ -323,6 +323,48 @@ def matrix_table(report):
     return lines
 
 
+OPTION_LIMITS = {"ChangePenalty": 1.3, "MaxChanges1": 2.0, "MaxChanges2": 3.0,
+                 "AvoidStation": 1.3, "AvoidLine": 1.3, "Via1": 2.0, "Via2": 3.0}
+OPTION_NETWORKS = ("rail/1000", "rail/10000", "subway")
+
+
+def options_table(report):
+    """Each route option against the plain route over the same pairs."""
+    lines = ["| option | " + " | ".join(f"{net} | ratio" for net in OPTION_NETWORKS) + " | goal |",
+             "|---|" + "---:|---:|" * len(OPTION_NETWORKS) + "---:|"]
+    for option in ("Plain", *OPTION_LIMITS):
+        cells = []
+        for net in OPTION_NETWORKS:
+            case = f"options/{option}/{net}"
+            cells += [show_time(report.time(case)),
+                      show_ratio(report.ratio(case, f"options/Plain/{net}"))]
+            if option != "Plain":
+                report.goal(f"route with {option} / plain route ({net})",
+                            report.ratio(case, f"options/Plain/{net}"), OPTION_LIMITS[option])
+        limit = OPTION_LIMITS.get(option)
+        lines.append(f"| {option} | " + " | ".join(cells) +
+                     f" | {'' if limit is None else show_ratio(limit)} |")
+    return lines
+
+
+def threads_table(report):
+    """linwerk-cli matrix as a program on 1, 8 and all threads, with cores kept busy."""
+    lines = ["| cores kept busy | 1 thread | 8 threads | default | 8 / default |",
+             "|---|---:|---:|---:|---:|"]
+    for busy in range(3):
+        eight, default = f"matrixProcess/8/busy{busy}", f"matrixProcess/default/busy{busy}"
+        one = report.time(f"matrixProcess/1/busy{busy}")
+        lines.append(f"| {busy} | {show_time(one) if one else '-'} | "
+                     f"{show_time(report.time(eight))} | {show_time(report.time(default))} | "
+                     f"{show_ratio(report.ratio(eight, default))} |")
+        report.goal(f"matrix process, 8 threads / default threads, {busy} cores busy (at least 1)",
+                    report.ratio(eight, default), 1.0, smaller_is_better=False)
+    report.goal("matrix process, 1 thread / 8 threads, no core busy",
+                report.ratio("matrixProcess/1/busy0", "matrixProcess/8/busy0"), 5.5,
+                smaller_is_better=False)
+    return lines
+
+
 def main(paths):
     runs, contexts = load(paths)
     report = Report(runs)
@@ -331,7 +373,9 @@ def main(paths):
                 ("\"Go\" in the real window", report.qt_go_table()),
                 ("Peak memory of a loaded network", report.memory_table()),
                 ("GTFS import", report.gtfs_table()),
-                ("Travel-time analyses", matrix_table(report))]
+                ("Travel-time analyses", matrix_table(report)),
+                ("Route options", options_table(report)),
+                ("The matrix as a program, with cores kept busy", threads_table(report))]
     first = next(iter(contexts.values()), {})
     print(f"Run: {first.get('date', '?')}, {first.get('num_cpus', '?')} CPUs at "
           f"{first.get('mhz_per_cpu', '?')} MHz. Load average (1, 5, 15 min) at the start of each "
