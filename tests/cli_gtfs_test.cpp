@@ -158,6 +158,30 @@ TEST_F(CliGtfsTest, TheSideFileGoesBesideTheNetworkUnlessTurnedOff) {
   EXPECT_EQ(side["types"][0]["name"], "Red");
 }
 
+// A feed that gives no nodes is refused with the option that helps; OUT stays as it was.
+TEST_F(CliGtfsTest, AFeedThatGivesNoNodesLeavesOutAsItWas) {
+  const struct {
+    std::vector<std::string> options;
+    std::string reason;
+  } cases[] = {
+      {{"--route-type", "3", "--route", "R"},
+       "1 route is of route_type 1; take it with --route-type 1 or all; 1 route is left out by "
+       "--route or --agency"},
+      {{"--date", "20270104"},
+       "none of the 1 trip of the 1 route taken runs on 20270104; take another --date, or leave "
+       "it out"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options[1]);
+    dir_.Write("out.ntw", "the old file");
+    const ProgramResult result = Gtfs(c.options);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "linwerk-cli: " + zip_ + ": the feed gives no nodes: " + c.reason + "\n");
+    EXPECT_EQ(dir_.Read("out.ntw"), "the old file");
+  }
+}
+
 TEST_F(CliGtfsTest, WrongArgumentsExitWithTwo) {
   const std::vector<std::string> bad[] = {
       {"gtfs", zip_},                                    // no output

@@ -12,12 +12,15 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "files/file.h"
 #include "files/network_loading.h"
 #include "support/editor_fixture.h"
 #include "support/gtfs_feeds.h"
+#include "support/memory_limit.h"
 #include "support/network_compare.h"
 #include "support/network_files.h"
 
@@ -215,6 +218,38 @@ TEST_F(FileCommandsTest, OpenImportsAGtfsFeedUnderTheWaitCursor) {
   EXPECT_EQ(backend.cursors(), (std::vector<CursorId>{CursorId::Wait, CursorId::Arrow}));
 }
 
+// A process that may start no thread reads the feed's largest table itself.
+TEST_F(FileCommandsTest, AFeedLoadsWhenNoReadingThreadCanStart) {
+  const FeedTables feed = {
+      {"stops.txt", "stop_id,stop_name\nA,Alpha\nB,Beta\n"},
+      {"routes.txt", "route_id,route_short_name,route_type\nR,Red,1\n"},
+      {"trips.txt", "route_id,service_id,trip_id\nR,S,T1\n"},
+      {"stop_times.txt",
+       "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+       "T1,08:00:00,08:00:00,A,1\nT1,08:02:00,08:02:00,B,2\n"},
+  };
+  // The child may run as another user, who has to read the feed.
+  std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+  WriteBytes(dir.File("feed.zip"), FeedZipBytes(feed));
+  std::filesystem::permissions(dir.File("feed.zip"), std::filesystem::perms(0644));
+  const std::string failure = RunInChild([&]() -> std::string {
+    if (std::string refused = LimitToOneProcess(); !refused.empty()) return "skip: " + refused;
+    try {
+      std::thread([] {}).join();
+      return "a thread started despite the limit";
+    } catch (const std::system_error&) {
+    }
+    Open(dir.File("feed.zip"));
+    if (!backend.messageBoxes().empty()) return backend.messageBoxes().front().text;
+    if (network().nodeNames != std::vector<std::string>{"Alpha (Red)", "Beta (Red)"}) {
+      return "another network";
+    }
+    return network().linkTime[0][1] == 120 ? "" : "the ride is missing";
+  });
+  if (failure.starts_with("skip: ")) GTEST_SKIP() << failure.substr(6);
+  EXPECT_EQ(failure, "");
+}
+
 TEST_F(FileCommandsTest, RefusedFeedsKeepTheNetworkAndNameTheTableAndLine) {
   const FeedTables broken = {
       {"stops.txt", "stop_id,stop_name\nA,Alpha\nB,\"Be\"ta\n"},
@@ -228,6 +263,23 @@ TEST_F(FileCommandsTest, RefusedFeedsKeepTheNetworkAndNameTheTableAndLine) {
                                        ": stops.txt line 3: text after the closing quote");
   EXPECT_TRUE(NetworkKept());
   EXPECT_EQ(backend.cursors(), (std::vector<CursorId>{CursorId::Wait, CursorId::Arrow}));
+}
+
+TEST_F(FileCommandsTest, AFeedThatGivesNoNodesKeepsTheNetwork) {
+  const FeedTables buses = {
+      {"stops.txt", "stop_id,stop_name\nA,Alpha\nB,Beta\n"},
+      {"routes.txt", "route_id,route_short_name,route_type\nR,Red,3\nG,Green,3\n"},
+      {"trips.txt", "route_id,service_id,trip_id\nR,S,T1\n"},
+      {"stop_times.txt",
+       "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+       "T1,08:00:00,08:00:00,A,1\nT1,08:02:00,08:02:00,B,2\n"},
+  };
+  WriteBytes(dir.File("buses.zip"), FeedZipBytes(buses));
+  Open(dir.File("buses.zip"));
+  ExpectOneMessage("Open Network", "Cannot load " + dir.File("buses.zip") +
+                                       ": the feed gives no nodes: its 2 routes are of "
+                                       "route_type 3; take them with --route-type 3 or all");
+  EXPECT_TRUE(NetworkKept());
 }
 
 TEST_F(FileCommandsTest, RefusedFilesKeepTheNetworkAndSayWhy) {

@@ -205,7 +205,14 @@ TEST(GtfsRoutes, OnlyRailLikeRouteTypesByDefault) {
     FeedTables tables = BaseFeed();
     tables["routes.txt"] =
         "route_id,route_short_name,route_type\nR,Red," + std::to_string(c.type) + "\n";
-    EXPECT_EQ(Import(tables).network.nodeCount, c.taken ? 3 : 0);
+    if (c.taken) {
+      EXPECT_EQ(Import(tables).network.nodeCount, 3);
+    } else {
+      const std::string type = std::to_string(c.type);
+      EXPECT_EQ(Refusal(tables).message(), "the feed gives no nodes: its route is of route_type " +
+                                               type + "; take it with --route-type " + type +
+                                               " or all");
+    }
   }
 }
 
@@ -283,7 +290,8 @@ TEST(GtfsRoutes, AgencyOfAFeedWithOneAgencyNeedsNoAgencyIdInRoutes) {
   options.agencyIds = {"LI"};
   EXPECT_EQ(Import(tables, options).network.nodeCount, 3);
   options.agencyIds = {"NYC"};
-  EXPECT_EQ(Import(tables, options).network.nodeCount, 0);
+  EXPECT_EQ(Refusal(tables, options).message(),
+            "the feed gives no nodes: its route is left out by --route or --agency");
 }
 
 // --- 3. Trips ------------------------------------------------------------------------------
@@ -306,7 +314,6 @@ TEST(GtfsTrips, ADateTakesTheTripsWhoseServiceRunsThatDay) {
   } cases[] = {
       {20260706, 2, {"Alpha (Red)", "Gamma (G)"}},  // a Monday: WEEK and GONE run
       {20260704, 1, {"Beta (Blue Line)"}},          // a Saturday: GONE removed, ADDED added
-      {20270104, 0, {}},                            // after the end of both calendar rows
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date);
@@ -317,6 +324,64 @@ TEST(GtfsTrips, ADateTakesTheTripsWhoseServiceRunsThatDay) {
   }
   options.date.reset();
   EXPECT_EQ(Import(tables, options).summary.tripsUsed, 3);
+}
+
+// A feed of which nothing is left to make a node of is refused with the reason and what helps,
+// instead of giving an empty network.
+TEST(GtfsLimits, AFeedThatGivesNoNodesIsRefusedWithTheReason) {
+  const std::string noNodes = "the feed gives no nodes: ";
+  GtfsOptions allTypes;
+  allTypes.routeTypes = GtfsOptions::AllRouteTypes();
+  GtfsOptions onlyRed = allTypes;
+  onlyRed.routeIds = {"R"};
+  GtfsOptions someDay;
+  someDay.date = 20270104;
+  const auto with = [](const std::string& table, const std::string& text) {
+    FeedTables tables = ThreeRoutes();
+    tables[table] = text;
+    return tables;
+  };
+  const std::string busRoutes =
+      "route_id,route_short_name,route_type\nR,Red,3\nB,Blue,3\nG,Green,700\n";
+  const struct {
+    const char* what;
+    FeedTables tables;
+    GtfsOptions options;
+    std::string reason;
+  } cases[] = {
+      {"buses only",
+       with("routes.txt", busRoutes),
+       {},
+       "its 3 routes are of route_type 3,700; take them with --route-type 3,700 or all"},
+      {"buses and a rail route left out by --route", with("routes.txt", busRoutes + "X,X,1\n"),
+       [] {
+         GtfsOptions options;
+         options.routeIds = {"R"};
+         return options;
+       }(),
+       "3 routes are of route_type 3,700; take them with --route-type 3,700 or all; 1 route is "
+       "left out by --route or --agency"},
+      {"no route at all",
+       with("routes.txt", "route_id,route_type\n"),
+       {},
+       "routes.txt has no route"},
+      {"no trip of the routes taken", with("trips.txt", "route_id,service_id,trip_id\nB,S,T2\n"),
+       onlyRed, "trips.txt has no trip of the 1 route taken"},
+      {"no service that day", ThreeRoutes(), someDay,
+       "none of the 2 trips of the 2 routes taken runs on 20270104; take another --date, or "
+       "leave it out"},
+      {"trips without stop times", with("stop_times.txt", kStopTimesHeader), allTypes,
+       "stop_times.txt has no row of the 3 trips taken"},
+      {"every stop unknown", with("stops.txt", "stop_id,stop_name\nZ,Zeta\n"), allTypes,
+       "none of the 6 stop_times rows of the trips taken is a stop at a known stop with readable "
+       "times"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const InputError error = Refusal(c.tables, c.options);
+    EXPECT_EQ(error.message(), noNodes + c.reason);
+    EXPECT_EQ(error.where(), "");
+  }
 }
 
 // --- 4. Stations ---------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -101,12 +100,8 @@ TEST(ComputeRowsInOrder, AFailureStopsTheWorkAndIsRethrown) {
 // on the threads that started or on the calling thread, and the shortage is reported once.
 TEST(ComputeRowsInOrder, GoesOnWithTheThreadsTheSystemGives) {
   const auto noProcessLeft = []() -> std::string {
-    // Root may start processes beyond any limit: the child becomes an ordinary user.
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-      return "skip: cannot become an ordinary user";
-    }
-    const rlimit one = {1, 1};
-    return ::setrlimit(RLIMIT_NPROC, &one) == 0 ? "" : "skip: cannot limit the processes";
+    const std::string refused = LimitToOneProcess();
+    return refused.empty() ? "" : "skip: " + refused;
   };
   const auto fewStacks = []() -> std::string {
     if (kAddressSanitizerBuild) return "skip: no address-space limit under AddressSanitizer";

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "files/gtfs_feed.h"
+#include "files/gtfs_no_nodes.h"
 #include "files/gtfs_station_places.h"
 #include "files/gtfs_stations.h"
 #include "files/gtfs_tables.h"
@@ -302,6 +303,7 @@ GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options, ProgressSink p
   const StationPlan stations = PlanStations(stops, transfers, routesAt, routes.labels);
   const NodePlan nodes = PlanNodes(trips, times, stations, routes.labels.size());
   const size_t nodeCount = nodes.station.size();
+  if (nodeCount == 0) throw InputError(WhyNoNodes(routes, trips, times, options));
   if (nodeCount > static_cast<size_t>(Network::maxNodes)) {
     throw InputError("the feed gives " + std::to_string(nodeCount) +
                      " nodes, more than a network holds (" + std::to_string(Network::maxNodes) +

@@ -176,12 +176,17 @@ RouteTable ReadRoutes(GtfsFeed& feed, const GtfsOptions& options, SkipLog& log) 
       log.Skip(reader, "unreadable route_type", {});
       continue;
     }
+    if (!InRanges(options.routeTypes, *type)) {
+      ++routes.leftOutByType[*type];
+      continue;
+    }
     std::string_view agency = TrimGtfsField(reader.Field(agencyColumn));
     if (agency.empty()) agency = onlyAgency;
-    const bool chosen = InRanges(options.routeTypes, *type) &&
-                        (options.routeIds.empty() || Contains(options.routeIds, id)) &&
-                        (options.agencyIds.empty() || Contains(options.agencyIds, agency));
-    if (!chosen) continue;
+    if ((!options.routeIds.empty() && !Contains(options.routeIds, id)) ||
+        (!options.agencyIds.empty() && !Contains(options.agencyIds, agency))) {
+      ++routes.narrowedOut;
+      continue;
+    }
     std::string_view label = TrimGtfsField(reader.Field(shortColumn));
     if (label.empty()) label = TrimGtfsField(reader.Field(longColumn));
     if (label.empty()) label = id;
@@ -215,6 +220,7 @@ TripTable ReadTrips(GtfsFeed& feed, const GtfsOptions& options, const RouteTable
       continue;
     }
     if (*route < 0) continue;
+    ++trips.ofTakenRoutes;
     if (running && running->count(std::string(reader.Field(serviceColumn))) == 0) continue;
     trips.indexOf.find(id)->second = static_cast<int32_t>(trips.routeOf.size());
     trips.routeOf.push_back(*route);
@@ -367,6 +373,7 @@ StopTimes ReadStopTimes(GtfsFeed& feed, const TripTable& trips, const StopTable&
 
   constexpr int32_t unknownTrip = -2;
   ReadRows rows;
+  int64_t rowsOfTrips = 0;
   // Rows come grouped by trip: look a trip up only when it changes.
   std::string lastTripId;
   int32_t lastTrip = unknownTrip;
@@ -385,6 +392,7 @@ StopTimes ReadStopTimes(GtfsFeed& feed, const TripTable& trips, const StopTable&
       continue;
     }
     if (lastTrip < 0) continue;
+    ++rowsOfTrips;
     // Passed through: neither boarding nor alighting.
     if (IsOne(reader.Field(pickupColumn)) && IsOne(reader.Field(dropOffColumn))) continue;
     const int32_t* stop = Find(stops.indexOf, reader.Field(stopColumn));
@@ -410,7 +418,9 @@ StopTimes ReadStopTimes(GtfsFeed& feed, const TripTable& trips, const StopTable&
     rows.departure.push_back(*departure);
   }
   ReportTableRead(table, progress);
-  return Order(rows, trips.routeOf.size());
+  StopTimes times = Order(rows, trips.routeOf.size());
+  times.rowsOfTrips = rowsOfTrips;
+  return times;
 }
 
 // --- Transfers -----------------------------------------------------------------------------

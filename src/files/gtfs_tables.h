@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +40,10 @@ struct RouteTable {
   std::vector<std::string> colours;  // route_color and route_text_color, empty for none
   std::vector<std::string> textColours;
   IdIndex indexOf;
+  // Routes not taken: by their route_type, and those of a type taken that --route or --agency
+  // left out.
+  std::map<int32_t, int> leftOutByType;
+  int narrowedOut = 0;
 };
 
 // The trips that run, in trips.txt order, with their chosen route; every trip_id: its index
@@ -46,6 +51,7 @@ struct RouteTable {
 struct TripTable {
   std::vector<int32_t> routeOf;
   IdIndex indexOf;
+  int ofTakenRoutes = 0;  // trips of the routes taken, whether they run on the date or not
 };
 
 // The stops where trains stop and the GTFS stations they belong to, stations in stops.txt order.
@@ -67,6 +73,7 @@ struct StopTimes {
   std::vector<int32_t> arrival;  // seconds, or noTime
   std::vector<int32_t> departure;
   std::vector<uint32_t> tripStart;  // per trip, its first row; one more entry at the end
+  int64_t rowsOfTrips = 0;          // rows of the trips taken, kept or not
 };
 
 // One transfers.txt row between two known stops, as their GTFS stations.

@@ -48,6 +48,9 @@ Network ReadOrRefuse(File& file, Read read) {
     // The readers refuse what they can measure beforehand; this is what the system still
     // refused while reading.
     throw LoadError("not enough memory to read it");
+  } catch (const std::system_error& error) {
+    // Something else the system refused while reading.
+    throw LoadError("cannot read it: " + error.code().message());
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -12,9 +13,17 @@ constexpr size_t kBlocksAhead = 4;
 }  // namespace
 
 ReadAhead::ReadAhead(std::unique_ptr<ByteSource> inner)
-    : inner_(std::move(inner)), size_(inner_->Size()), thread_([this] { Fill(); }) {}
+    : inner_(std::move(inner)), size_(inner_->Size()) {
+  try {
+    thread_ = std::thread([this] { Fill(); });
+  } catch (const std::system_error&) {
+    // The system has no thread to spare (a process limit, no room for a stack): the table is
+    // read on the calling thread, as it asks for the bytes.
+  }
+}
 
 ReadAhead::~ReadAhead() {
+  if (!thread_.joinable()) return;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -61,6 +70,11 @@ void ReadAhead::Fill() {
 }
 
 size_t ReadAhead::Read(char* buffer, size_t size) {
+  if (!thread_.joinable()) {
+    const size_t got = inner_->Read(buffer, size);
+    handedOut_ += static_cast<int64_t>(got);
+    return got;
+  }
   if (currentAt_ == current_.size()) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return !ready_.empty() || ended_ || failure_; });

@@ -14,7 +14,8 @@
 
 // Reads another source on a thread of its own, a few blocks ahead of the reader, so that
 // unpacking a large table and parsing it run side by side. The inner source is used only by
-// that thread; what it throws is thrown again by Read, in its place in the stream.
+// that thread; what it throws is thrown again by Read, in its place in the stream. When the
+// system refuses the thread, Read reads the inner source itself.
 class ReadAhead : public ByteSource {
  public:
   explicit ReadAhead(std::unique_ptr<ByteSource> inner);

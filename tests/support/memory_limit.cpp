@@ -86,3 +86,12 @@ std::string RunUnderMemoryLimit(size_t extraBytes, const std::function<std::stri
     return body();
   });
 }
+
+std::string LimitToOneProcess() {
+  constexpr uid_t kNobody = 65534;
+  if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+    return "cannot become an ordinary user";
+  }
+  const rlimit one = {1, 1};
+  return ::setrlimit(RLIMIT_NPROC, &one) == 0 ? "" : "cannot limit the processes";
+}

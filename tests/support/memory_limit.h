@@ -29,6 +29,11 @@ std::string OuterAddressSpaceLimit();
 // what went wrong in the child: an exception that escaped, a signal, a lost child.
 std::string RunInChild(const std::function<std::string()>& body);
 
+// Makes this process (a child of RunInChild) one that may start no other process or thread:
+// RLIMIT_NPROC 1, as user nobody when it runs as root, whom no process limit binds. Returns why
+// it cannot, empty when it did.
+std::string LimitToOneProcess();
+
 // Runs `body` in a forked child process whose address space may grow by no more than
 // `extraBytes` beyond what it holds at the fork, so that a reader that keeps too much fails
 // there instead of swapping the machine. Returns what the body returned (empty for success),
