@@ -534,7 +534,7 @@ TEST_F(CliTest, NetworkTooLargeForMemoryExitsWithOne) {
   } cases[] = {
       {{"dump", sparse}, sparse + ": not enough memory for 32765 nodes (needs about 6.5 GB)"},
       {{"import", script, Path("long.ntw")},
-       script + ": not enough memory for 5000 nodes (needs about 0.2 GB)"},
+       script + ": not enough memory for 5000 nodes (needs about 0.20 GB)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[1]);

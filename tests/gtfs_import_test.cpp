@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "files/gtfs_feed.h"
+#include "files/loading_memory.h"
 #include "network/input_error.h"
 #include "support/gtfs_feeds.h"
+#include "support/memory_limit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -752,6 +756,79 @@ TEST(GtfsLimits, MoreNodesThanANetworkHoldsAreRefusedWithTheCount) {
   const InputError error = Refusal(tables);
   EXPECT_NE(error.message().find("32766 nodes"), std::string::npos) << error.message();
   EXPECT_NE(error.message().find("--route-type"), std::string::npos) << error.message();
+}
+
+// A stop_times.txt of endless rows (as a small zip that inflates to gigabytes gives) is refused
+// at its line once the rows would need more memory than the process may take, not when the
+// system refuses an allocation.
+TEST(GtfsLimits, EndlessStopTimesAreRefusedEarlyAtTheirLine) {
+  if (kAddressSanitizerBuild) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  if (const std::string outer = OuterAddressSpaceLimit(); !outer.empty()) GTEST_SKIP() << outer;
+  const TempDir dir;
+  FeedTables tables = BaseFeed();
+  tables.erase("stop_times.txt");
+  WriteFeedFolder(dir.File("feed"), tables);
+  constexpr int kRows = 4'000'000;
+  {
+    std::ofstream times(dir.File("feed/stop_times.txt"));
+    times << kStopTimesHeader;
+    const std::string row = "T1,08:00:00,08:00:00,A,1\n";
+    for (int k = 0; k < kRows; ++k) times << row;
+  }
+  const std::string failure = RunUnderMemoryLimit(size_t{64} << 20, [&]() -> std::string {
+    try {
+      ImportGtfs(dir.File("feed"), GtfsOptions());
+      return "accepted";
+    } catch (const InputError& error) {
+      const std::regex where("stop_times.txt line ([0-9]+)");
+      std::smatch line;
+      if (!std::regex_match(error.where(), line, where)) return "refused at " + error.where();
+      if (std::stoll(line[1]) < 100'000 || std::stoll(line[1]) > kRows / 2) {
+        return "refused at " + error.where();
+      }
+      const std::regex message(R"(not enough memory for more rows \(about [0-9]+ MB so far\))");
+      return std::regex_match(error.message(), message) ? "" : error.message();
+    }
+  });
+  EXPECT_EQ(failure, "");
+}
+
+// A hub where many routes meet links every two of its nodes: the links count in the memory the
+// network needs, and the feed is refused with them before the network is built.
+TEST(GtfsLimits, AHubOfManyRoutesCountsItsChangeLinksInTheMemoryItNeeds) {
+  if (kAddressSanitizerBuild) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  if (const std::string outer = OuterAddressSpaceLimit(); !outer.empty()) GTEST_SKIP() << outer;
+  constexpr int kRoutes = 6000;
+  FeedTables tables;
+  std::string stops = "stop_id,stop_name\nH,Hub\n";
+  std::string routes = "route_id,route_type\n";
+  std::string trips = "route_id,service_id,trip_id\n";
+  std::string times = kStopTimesHeader;
+  for (int r = 0; r < kRoutes; ++r) {
+    const std::string id = std::to_string(r);
+    stops += "S" + id + ",Stop " + id + "\n";
+    routes += "R" + id + ",1\n";
+    trips += "R" + id + ",S,T" + id + "\n";
+    times += "T" + id + ",08:00:00,08:00:00,H,1\nT" + id + ",08:05:00,08:05:00,S" + id + ",2\n";
+  }
+  tables = {{"stops.txt", stops},
+            {"routes.txt", routes},
+            {"trips.txt", trips},
+            {"stop_times.txt", times}};
+  const std::string zip = FeedZipBytes(tables);
+  // 12000 nodes with their rides take little; the 36 million changes at the hub do not fit.
+  const std::string failure = RunUnderMemoryLimit(size_t{200} << 20, [&]() -> std::string {
+    try {
+      const auto feed = OpenGtfsZipBytes(zip);
+      ImportGtfs(*feed, GtfsOptions());
+      return "accepted";
+    } catch (const NotEnoughMemory& error) {
+      return error.message().starts_with("not enough memory for 12000 nodes (needs about ")
+                 ? ""
+                 : error.message();
+    }
+  });
+  EXPECT_EQ(failure, "");
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <iostream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -96,62 +95,56 @@ TEST(ComputeRowsInOrder, AFailureStopsTheWorkAndIsRethrown) {
   }
 }
 
-// Limits that leave room for no thread, or for a few of 32: the rows are computed all the same,
-// on the threads that started or on the calling thread, and the shortage is reported once.
-TEST(ComputeRowsInOrder, GoesOnWithTheThreadsTheSystemGives) {
-  const auto noProcessLeft = []() -> std::string {
-    const std::string refused = LimitToOneProcess();
-    return refused.empty() ? "" : "skip: " + refused;
-  };
-  const auto fewStacks = []() -> std::string {
-    if (kAddressSanitizerBuild) return "skip: no address-space limit under AddressSanitizer";
-    if (const std::string outer = OuterAddressSpaceLimit(); !outer.empty()) return "skip: " + outer;
-    // Room for a few of the threads' 8 MiB stacks.
-    const rlimit limit = {AddressSpaceInUse() + (size_t{40} << 20), RLIM_INFINITY};
-    return ::setrlimit(RLIMIT_AS, &limit) == 0 ? "" : "skip: cannot limit the address space";
-  };
-  const struct {
-    const char* what;
-    std::function<std::string()> limit;
-    bool someThreads;  // whether some threads start
-  } cases[] = {{"no process left for a thread", noProcessLeft, false},
-               {"room for a few stacks", fewStacks, true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string failure = RunInChild([&]() -> std::string {
-      if (std::string limited = c.limit(); !limited.empty()) return limited;
-      constexpr int kThreads = 32;
-      constexpr int kRows = 500;
-      std::atomic<int> workers = 0;
-      std::vector<ThreadShortage> shortages;
-      std::vector<int> order;
-      ComputeRowsInOrder<int>(
-          kRows, kThreads, [&] { return ++workers; },
-          [&](int&, int row, int& out) { out = row * 3; },
-          [&](int row, const int& out) {
-            if (out == row * 3) order.push_back(row);
-          },
-          [&](const ThreadShortage& shortage) { shortages.push_back(shortage); });
-      if (order.size() != kRows || !std::is_sorted(order.begin(), order.end())) {
-        return "rows lost: " + std::to_string(order.size()) + " emitted";
-      }
-      if (shortages.size() != 1) return std::to_string(shortages.size()) + " reports";
-      const ThreadShortage& shortage = shortages.front();
-      if (shortage.asked != kThreads || shortage.reason.empty()) return "a report without reason";
-      if (c.someThreads != (shortage.working > 0) || shortage.working >= kThreads) {
-        return "working on " + std::to_string(shortage.working) + " threads";
-      }
-      if (workers != std::max(shortage.working, 1)) {
-        return std::to_string(workers) + " workers for " + std::to_string(shortage.working);
-      }
-      return "";
-    });
-    if (failure.starts_with("skip: ")) {
-      std::cout << "[  SKIPPED ] " << c.what << ": " << failure.substr(6) << "\n";
-      continue;
+// Runs 500 rows on 32 threads in a child under the limit that `limit` sets (it returns why it
+// cannot, else empty): the rows are computed all the same, on the threads that started or on
+// the calling thread, and the shortage is reported once. "skip: WHY" when there is no limit.
+std::string RowsUnderALimit(const std::function<std::string()>& limit, bool someThreads) {
+  return RunInChild([&]() -> std::string {
+    if (std::string refused = limit(); !refused.empty()) return "skip: " + refused;
+    constexpr int kThreads = 32;
+    constexpr int kRows = 500;
+    std::atomic<int> workers = 0;
+    std::vector<ThreadShortage> shortages;
+    std::vector<int> order;
+    ComputeRowsInOrder<int>(
+        kRows, kThreads, [&] { return ++workers; }, [&](int&, int row, int& out) { out = row * 3; },
+        [&](int row, const int& out) {
+          if (out == row * 3) order.push_back(row);
+        },
+        [&](const ThreadShortage& shortage) { shortages.push_back(shortage); });
+    if (order.size() != kRows || !std::is_sorted(order.begin(), order.end())) {
+      return "rows lost: " + std::to_string(order.size()) + " emitted";
     }
-    EXPECT_EQ(failure, "");
-  }
+    if (shortages.size() != 1) return std::to_string(shortages.size()) + " reports";
+    const ThreadShortage& shortage = shortages.front();
+    if (shortage.asked != kThreads || shortage.reason.empty()) return "a report without reason";
+    if (someThreads != (shortage.working > 0) || shortage.working >= kThreads) {
+      return "working on " + std::to_string(shortage.working) + " threads";
+    }
+    if (workers != std::max(shortage.working, 1)) {
+      return std::to_string(workers) + " workers for " + std::to_string(shortage.working);
+    }
+    return "";
+  });
+}
+
+TEST(ComputeRowsInOrder, WithoutAThreadToSpareTheCallingThreadComputes) {
+  const std::string failure = RowsUnderALimit(LimitToOneProcess, false);
+  if (failure.starts_with("skip: ")) GTEST_SKIP() << failure.substr(6);
+  EXPECT_EQ(failure, "");
+}
+
+TEST(ComputeRowsInOrder, WithRoomForAFewStacksSomeThreadsCompute) {
+  if (kAddressSanitizerBuild) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  if (const std::string outer = OuterAddressSpaceLimit(); !outer.empty()) GTEST_SKIP() << outer;
+  const std::string failure = RowsUnderALimit(
+      [] {
+        // Room for a few of the threads' 8 MiB stacks.
+        const rlimit limit = {AddressSpaceInUse() + (size_t{40} << 20), RLIM_INFINITY};
+        return ::setrlimit(RLIMIT_AS, &limit) == 0 ? "" : "cannot limit the address space";
+      },
+      true);
+  EXPECT_EQ(failure, "");
 }
 
 }  // namespace

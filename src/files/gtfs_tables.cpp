@@ -12,6 +12,7 @@
 #include "files/gtfs_feed.h"
 #include "files/gtfs_values.h"
 #include "files/read_ahead.h"
+#include "files/row_budget.h"
 #include "network/input_error.h"
 
 namespace {
@@ -292,6 +293,11 @@ StopTable ReadStops(GtfsFeed& feed, SkipLog& log) {
 
 namespace {
 
+// What a stop_times row kept takes: five words as read; at most as much again of room in the
+// growing arrays, and the ordered copy beside them.
+constexpr int64_t kStopTimeBytes = 5 * sizeof(int32_t);
+constexpr int64_t kStopTimeBytesAtMost = 48;
+
 // The rows as read, before they are put in trip and sequence order.
 struct ReadRows {
   std::vector<int32_t> trip;
@@ -373,6 +379,7 @@ StopTimes ReadStopTimes(GtfsFeed& feed, const TripTable& trips, const StopTable&
 
   constexpr int32_t unknownTrip = -2;
   ReadRows rows;
+  RowBudget budget(kStopTimeBytes, kStopTimeBytesAtMost);
   int64_t rowsOfTrips = 0;
   // Rows come grouped by trip: look a trip up only when it changes.
   std::string lastTripId;
@@ -411,6 +418,7 @@ StopTimes ReadStopTimes(GtfsFeed& feed, const TripTable& trips, const StopTable&
       log.Skip(reader, "unreadable time", {});
       continue;
     }
+    budget.Keep(reader);
     rows.trip.push_back(lastTrip);
     rows.sequence.push_back(static_cast<uint32_t>(*sequence));
     rows.station.push_back(stops.stationOf[*stop]);

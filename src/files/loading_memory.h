@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 
+#include "files/memory_allowance.h"
 #include "network/input_error.h"
 
 // A network that is too large for the memory the process can have: "not enough memory for N
@@ -25,10 +26,6 @@ int64_t SparseNetworkBytes(int nodes, int64_t cells);
 // About how many bytes a network of `nodes` nodes takes when every cell of it is set: the most
 // any network file of that many nodes can need.
 int64_t NetworkBytes(int nodes);
-
-// What the system can still give the process: free memory (with what the system can reclaim
-// at once) and free swap; std::nullopt when it does not say.
-std::optional<int64_t> AvailableMemory();
 
 // Throws NotEnoughMemory when a network of `nodes` nodes that needs `bytes` more than it holds
 // now needs more than `available` bytes; the message gives `total`, all it will take.
