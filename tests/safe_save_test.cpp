@@ -6,13 +6,16 @@
 
 #include "files/safe_save.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -179,6 +182,77 @@ TEST_F(SafeSaveTest, RemovesTheLeftoversOfDeadSavesOfTheSameTargetOnly) {
   Save(dir_.File("net.ntw"));
   EXPECT_EQ(FolderNames(dir_.path()), kept);
   EXPECT_EQ(dir_.Read("net.ntw"), Saved());
+}
+
+// A temporary file of a save that runs where its pid means nothing here (another pid namespace,
+// another host on a shared folder) is locked while it is written, and stays; so does what is
+// not exactly a leftover of the saving user's own.
+TEST_F(SafeSaveTest, LeavesLockedForeignAndLinkedLeftoversAlone) {
+  const std::string leftover = ".net.ntw.linwerk-save-" + std::to_string(EndedProcess());
+  dir_.Write("net.ntw", "old");
+  dir_.Write("elsewhere", "someone's file");
+  std::vector<std::string> kept = {"elsewhere", "net.ntw"};
+  const auto keep = [&](const std::string& name, const std::string& bytes) {
+    kept.push_back(name);
+    return dir_.Write(name, bytes);
+  };
+  // A live save: its descriptor holds the lock.
+  const std::string liveName = leftover + "-L1v3sv";
+  const std::string live = keep(liveName, "being written");
+  const int lock = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  // Names that only look like one.
+  for (const char* tail : {"-a1B2c3d", "-a1B2c", "-a1B2c3.bak", "-a1B-c3"}) {
+    keep(leftover + tail, "not a temporary file");
+  }
+  // A link by the name of a leftover: neither it nor where it leads is touched.
+  kept.push_back(leftover + "-l1nk3d");
+  fs::create_symlink(dir_.File("elsewhere"), dir_.File(leftover + "-l1nk3d"));
+  // Another user's file, which root could remove.
+  if (::geteuid() == 0) {
+    const std::string foreign = keep(leftover + "-0th3rs", "another user's");
+    ASSERT_EQ(::chown(foreign.c_str(), 1234, 1234), 0);
+  }
+  dir_.Write(leftover + "-d3adsv", "left behind");  // the one that goes
+  Save(dir_.File("net.ntw"));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(FolderNames(dir_.path()), kept);
+  EXPECT_EQ(dir_.Read("elsewhere"), "someone's file");
+  EXPECT_EQ(dir_.Read("net.ntw"), Saved());
+  // Once the save that held it has ended, its file is a leftover too.
+  ::close(lock);
+  Save(dir_.File("net.ntw"));
+  EXPECT_FALSE(dir_.Exists(liveName));
+}
+
+// A save holds the lock on its temporary file while it writes.
+TEST_F(SafeSaveTest, ASaveHoldsTheLockOnItsTemporaryFile) {
+  const std::string script = dir_.Write("big.scr", LongLineScript(3000));  // 72 MB
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execl(CliPath().c_str(), "linwerk-cli", "import", script.c_str(),
+            dir_.File("net.ntw").c_str(), nullptr);
+    ::_exit(127);
+  }
+  bool locked = false;
+  bool seen = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!seen && std::chrono::steady_clock::now() < deadline) {
+    for (const std::string& name : FolderNames(dir_.path())) {
+      if (name.find(".linwerk-save-") == std::string::npos) continue;
+      const int fd = ::open(dir_.File(name).c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      seen = true;
+      locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+      ::close(fd);
+    }
+    if (::waitpid(child, nullptr, WNOHANG) == child) break;
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_TRUE(seen) << "the save was never caught in the act";
+  EXPECT_TRUE(locked);
 }
 
 // The real thing: linwerk-cli killed while it writes a large network, then a save that

@@ -7,9 +7,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -35,6 +38,8 @@ constexpr int kMaxLinks = 40;
 // 255 bytes a name may take.
 constexpr size_t kMaxNameInTemporary = 200;
 constexpr std::string_view kTemporaryMark = ".linwerk-save-";
+// The random part of a temporary name, as mkstemp fills it in.
+constexpr size_t kRandomLength = 6;
 
 [[noreturn]] void Fail(int error) {
   throw std::system_error(error != 0 ? error : EIO, std::generic_category());
@@ -67,18 +72,41 @@ std::string TemporaryPrefix(const fs::path& target) {
   return prefix;
 }
 
-// The pid in a temporary file's name after its prefix: "PID-XXXXXX".
+// The pid in a temporary file's name after its prefix, which must be exactly "PID-XXXXXX" as
+// mkstemp makes it.
 std::optional<pid_t> SaverOf(std::string_view rest) {
   pid_t pid = 0;
   const char* const last = rest.data() + rest.size();
   const auto [end, error] = std::from_chars(rest.data(), last, pid);
   if (error != std::errc() || pid <= 0 || end == last || *end != '-') return std::nullopt;
+  const std::string_view random(end + 1, static_cast<size_t>(last - end - 1));
+  if (random.size() != kRandomLength) return std::nullopt;
+  if (!std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(c & 0xFF); })) {
+    return std::nullopt;
+  }
   return pid;
 }
 
+// Removes the temporary file `name` of the folder if it is a leftover: a regular file (a link
+// is never followed), the saving user's own, that no save holds locked. A save in another pid
+// namespace, or on another host of a shared folder, holds its lock while it writes.
+void RemoveIfLeftOver(int folder, const char* name) {
+  const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat opened {};
+  struct stat named {};
+  if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+      ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
+      named.st_ino == opened.st_ino) {
+    ::unlinkat(folder, name, 0);
+  }
+  ::close(fd);
+}
+
 // A save that was killed leaves its temporary file behind; the next save of the same target
-// removes those whose process is gone. A process that still runs (or belongs to another user,
-// which kill reports as EPERM) keeps its file.
+// removes those whose process is gone and that no save holds. A process that still runs (or
+// belongs to another user, which kill reports as EPERM) keeps its file.
 void RemoveLeftovers(const fs::path& target) {
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   const std::string prefix = TemporaryPrefix(target);
@@ -89,7 +117,7 @@ void RemoveLeftovers(const fs::path& target) {
     if (!name.starts_with(prefix)) continue;
     const std::optional<pid_t> saver = SaverOf(name.substr(prefix.size()));
     if (!saver || ::kill(*saver, 0) == 0 || errno != ESRCH) continue;
-    ::unlinkat(::dirfd(entries), entry->d_name, 0);
+    RemoveIfLeftOver(::dirfd(entries), entry->d_name);
   }
   ::closedir(entries);
 }
@@ -118,33 +146,43 @@ class TemporaryFile {
  public:
   explicit TemporaryFile(const fs::path& target) {
     std::string pattern =
-        (target.parent_path() / (TemporaryPrefix(target) + std::to_string(::getpid()) + "-XXXXXX"))
+        (target.parent_path() / (TemporaryPrefix(target) + std::to_string(::getpid()) + "-" +
+                                 std::string(kRandomLength, 'X')))
             .string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) Fail(errno);
     path_ = std::move(pattern);
+    // Locked until the file is renamed into place or removed, so that the cleanup of another
+    // save leaves it alone. Where the file system has no locks, no cleanup can lock it either.
+    lock_ = fd;
+    ::flock(fd, LOCK_EX);
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
     if (replacing) KeepOwner(fd, old);
     const int error = Reopen(fd, PermissionsFor(replacing ? &old : nullptr));
-    ::close(fd);
     if (error != 0) {
       // The destructor does not run for a constructor that throws.
-      ::unlink(path_.c_str());
+      Remove();
       Fail(error);
     }
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
+  ~TemporaryFile() { Remove(); }
 
   File& file() { return *file_; }
   const std::string& path() const { return path_; }
   void Release() { path_.clear(); }
 
  private:
+  // Removes the file unless it was renamed into place, then lets the lock go.
+  void Remove() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+    path_.clear();
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = -1;
+  }
+
   // Opens the created file as a File and checks that the name still leads to it.
   int Reopen(int fd, mode_t permissions) {
     if (::fchmod(fd, permissions) != 0) return errno;
@@ -158,6 +196,7 @@ class TemporaryFile {
   }
 
   std::string path_;
+  int lock_ = -1;  // the descriptor mkstemp gave, which holds the lock
   std::optional<File> file_;
 };
 

@@ -13,8 +13,9 @@ class Network;
 // bits (0777, never set-user-id and the like) of the file it replaces, else those a new file
 // gets, and keeps its owner and group where the saver may set them; it is flushed and then
 // renamed over the target. On any failure it is removed and an existing target stays as it was.
-// Temporary files of the same target that saves of processes no longer running left behind
-// are removed first. A link is kept and the file it leads to replaced, or created when it does
+// The temporary file is locked (flock) while it is written. Temporary files of the same target
+// that saves of processes no longer running left behind are removed first: only regular files
+// of the saving user whose name is exactly a temporary name and that no save holds locked. A link is kept and the file it leads to replaced, or created when it does
 // not exist yet; a loop of links is refused. A device or a pipe is written to as it is; a pipe
 // that nobody reads is refused at once instead of waiting for a reader.
 // Throws std::system_error with the system's reason when the system refuses (also for a target
