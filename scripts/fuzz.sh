@@ -5,6 +5,7 @@
 # Usage: scripts/fuzz.sh SECONDS
 #   FUZZ_WORKERS=N   fuzz each target with N processes (libFuzzer's -fork), default 1
 #   FUZZ_BUILD=DIR   build folder, default build-fuzz
+#   JOBS=N           build jobs, default all cores
 # Inputs that crash or fail a check are written to DIR/artifacts; the script then fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,12 +18,14 @@ targets=(network_file script_import csv_reader gtfs_import)
 scripts/install-deps.sh clang-14 libclang-rt-14-dev
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLINWERK_FUZZ=ON -DLINWERK_WERROR=ON -DBUILD_TESTING=OFF -DLINWERK_GUI=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzzer}"
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target "${targets[@]/%/_fuzzer}"
 
-# Inputs may reach past the readers' blocks (1 MiB for network files, 64 KiB for scripts), and
-# the seeds below do, so that the fuzzers work on the block boundaries too. The script limit
-# also keeps a script below some 16000 stations, whose matrices fit the fuzzer's memory limit.
-declare -A max_len=([network_file]=$((3 << 19)) [script_import]=$((96 << 10)))
+# Inputs may reach past the readers' blocks (1 MiB for network files, 64 KiB for scripts and
+# CSV tables), and the seeds below do, so that the fuzzers work on the block boundaries too.
+# The script and feed limits also keep their networks below some 16000 nodes, whose matrices
+# fit the fuzzer's memory limit.
+declare -A max_len=([network_file]=$((3 << 19)) [script_import]=$((96 << 10))
+  [csv_reader]=$((96 << 10)) [gtfs_import]=$((96 << 10)))
 
 artifacts="$build/artifacts"
 mkdir -p "$artifacts"

@@ -2,13 +2,20 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything with warnings as errors and runs every test; then
 # builds and runs the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer.
-# The builds are those of the presets "default" (build-test/) and "asan" (build-asan/).
+# First it builds everything once as Release (where the optimizer warns of other things) and
+# runs each fuzzer for a few seconds, so that neither rots. The builds are those of the presets
+# "default" (build-test/), "asan" (build-asan/) and "release" (build-release/), and
+# build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 # Every source carries the licence's SPDX line.
 scripts/add-spdx.sh --check
 jobs=${JOBS:-$(nproc)}
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$jobs"
+JOBS=$jobs scripts/fuzz.sh "${FUZZ_SECONDS:-5}"
 
 for preset in default asan; do
   cmake --preset "$preset" >/dev/null
