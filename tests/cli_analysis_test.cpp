@@ -278,6 +278,20 @@ TEST_F(CliAnalysisTest, MatrixAsJsonAndAsTable) {
             "Near      -      0\n");
 }
 
+// Names from a file are printed to a terminal with their control characters escaped; CSV keeps
+// them as they are, and JSON escapes them its own way.
+TEST_F(CliAnalysisTest, ControlCharactersInNamesAreEscapedInTables) {
+  WriteNetworkFile(Build({"escape.ntw", {"A\x1b[2J (L)", "B (L)"}, {{0, 1, 10}}}),
+                   dir_.File("escape.ntw"));
+  EXPECT_EQ(Output({"matrix", "escape.ntw"}),
+            "          A\\x1b[2J      B\n"
+            "A\\x1b[2J         0     10\n"
+            "B               10      0\n");
+  EXPECT_EQ(Output({"matrix", "escape.ntw", "--csv"}), "from,A\x1b[2J,B\nA\x1b[2J,0,10\nB,10,0\n");
+  EXPECT_EQ(Output({"route", "escape.ntw", "A\x1b[2J", "B"}),
+            "route: 2\nA\\x1b[2J (L)\nB (L)\ntime: 10\n");
+}
+
 // [SECTION] reach
 
 TEST_F(CliAnalysisTest, ReachListsStationsWithinTheTimeQuickestFirst) {

@@ -182,6 +182,21 @@ TEST_F(CliGtfsTest, AFeedThatGivesNoNodesLeavesOutAsItWas) {
   }
 }
 
+// Ids from the feed are shown with their control characters escaped: an escape sequence in a
+// feed does not reach the terminal.
+TEST_F(CliGtfsTest, ControlCharactersOfTheFeedAreShownEscaped) {
+  FeedTables tables = SmallFeed();
+  tables["stop_times.txt"] += "T1,08:07:00,08:07:00,\x1b]0;owned\x07\x1b[31m,5\n";
+  zip_ = dir_.Write("feed.zip", FeedZipBytes(tables));
+  const ProgramResult result = Gtfs({});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(result.out.find('\x07'), std::string::npos);
+  EXPECT_NE(result.out.find("stop_times.txt line 8: unknown stop \"\\x1b]0;owned\\x07\\x1b[31m\""),
+            std::string::npos)
+      << result.out;
+}
+
 TEST_F(CliGtfsTest, WrongArgumentsExitWithTwo) {
   const std::vector<std::string> bad[] = {
       {"gtfs", zip_},                                    // no output

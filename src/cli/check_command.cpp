@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/json_output.h"
 #include "cli/network_input.h"
+#include "cli/shown_text.h"
 #include "cli/text_output.h"
 #include "network/network.h"
 #include "network/network_check.h"
@@ -93,7 +94,7 @@ template <typename Item, typename Describe>
 void WriteFinding(TextOutput& out, const char* title, const std::vector<Item>& items,
                   Describe describe) {
   out << title << ": " << static_cast<long long>(items.size()) << "\n";
-  for (const Item& item : items) out << "  " << describe(item) << "\n";
+  for (const Item& item : items) out << "  " << ShownText(describe(item)) << "\n";
 }
 
 void WriteText(const Report& report, TextOutput& out) {

@@ -7,10 +7,10 @@
 #include <numeric>
 #include <thread>
 
+#include "analysis/ordered_rows.h"
 #include "cli/cli_failure.h"
 #include "network/network.h"
 #include "network/station_list.h"
-#include "analysis/ordered_rows.h"
 #include "text/cp1252.h"
 
 void AddNetworkArgument(CLI::App& command, std::string& network) {

@@ -15,6 +15,7 @@
 #include "cli/json_output.h"
 #include "cli/network_input.h"
 #include "cli/route_option_args.h"
+#include "cli/shown_text.h"
 #include "cli/table_text.h"
 #include "cli/terminal_progress.h"
 #include "cli/text_output.h"
@@ -82,8 +83,9 @@ void WriteTable(const Comparison& comparison, const RouteOptions& options, TextO
     std::string difference = change.lost()     ? "lost"
                              : change.gained() ? "gained"
                                                : SignedNumber(change.newTime - change.oldTime);
-    rows.push_back({StationName(comparison, change.from), StationName(comparison, change.to),
-                    time(change.oldTime), time(change.newTime), std::move(difference)});
+    rows.push_back({ShownText(StationName(comparison, change.from)),
+                    ShownText(StationName(comparison, change.to)), time(change.oldTime),
+                    time(change.newTime), std::move(difference)});
   }
   std::vector<int> widths(5, 0);
   for (const auto& row : rows) {

@@ -13,6 +13,7 @@
 #include "cli/cli_failure.h"
 #include "cli/commands.h"
 #include "cli/network_output.h"
+#include "cli/shown_text.h"
 #include "cli/side_file_output.h"
 #include "cli/terminal_progress.h"
 #include "cli/text_output.h"
@@ -72,10 +73,13 @@ void PrintSummary(const GtfsSummary& summary, TextOutput& out) {
   out << "types: " << summary.types << "\n";
   out << "trips used: " << summary.tripsUsed << "\n";
   out << "rows skipped: " << summary.SkippedRows() << "\n";
+  // Reasons and examples quote the feed.
   for (const auto& [reason, count] : summary.skipped) {
-    out << "  " << reason << ": " << count << "\n";
+    out << "  " << ShownText(reason) << ": " << count << "\n";
   }
-  for (const std::string& example : summary.skippedExamples) out << "  " << example << "\n";
+  for (const std::string& example : summary.skippedExamples) {
+    out << "  " << ShownText(example) << "\n";
+  }
 }
 
 // What `linwerk-cli gtfs` is asked to do.

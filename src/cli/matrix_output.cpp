@@ -12,6 +12,7 @@
 #include "cli/cli_options.h"
 #include "cli/json_output.h"
 #include "cli/route_option_args.h"
+#include "cli/shown_text.h"
 #include "cli/table_text.h"
 #include "cli/text_output.h"
 #include "network/network.h"
@@ -29,7 +30,11 @@ class MatrixFormat {
  public:
   MatrixFormat(const StationList& stations, const MatrixRequest& request)
       : request_(request), names_(stations.names.size()) {
-    for (size_t k = 0; k < names_.size(); ++k) names_[k] = Cp1252ToUtf8(stations.names[k]);
+    for (size_t k = 0; k < names_.size(); ++k) {
+      names_[k] = Cp1252ToUtf8(stations.names[k]);
+      // The table is for a terminal; CSV and JSON keep the names as they are.
+      if (request.format == OutputFormat::Text) names_[k] = ShownText(names_[k]);
+    }
     for (const int source : request.sources) {
       nameWidth_ = std::max(nameWidth_, DisplayWidth(names_[static_cast<size_t>(source)]));
     }

@@ -13,6 +13,7 @@
 #include "cli/json_output.h"
 #include "cli/network_input.h"
 #include "cli/route_option_args.h"
+#include "cli/shown_text.h"
 #include "cli/table_text.h"
 #include "cli/text_output.h"
 #include "network/network.h"
@@ -52,7 +53,7 @@ void Write(const StationList& stations, const std::vector<ReachedStation>& reach
       AppendNumber(time, r.time);
       AppendPadded(text, time, 5, Align::Right);
       text += "  ";
-      text += name;
+      text += ShownText(name);
     }
     text += '\n';
   }

@@ -13,6 +13,7 @@
 #include "cli/json_output.h"
 #include "cli/network_input.h"
 #include "cli/route_option_args.h"
+#include "cli/shown_text.h"
 #include "cli/text_output.h"
 #include "network/input_error.h"
 #include "network/network.h"
@@ -32,7 +33,8 @@ struct RouteCommandOptions {
 
 void WriteText(const Network& network, const RouteAnswer& route, bool distances, TextOutput& out) {
   out << "route: " << static_cast<long long>(route.nodes.size()) << "\n";
-  for (const int16_t node : route.nodes) out << Cp1252ToUtf8(network.nodeNames[node]) << "\n";
+  for (const int16_t node : route.nodes)
+    out << ShownText(Cp1252ToUtf8(network.nodeNames[node])) << "\n";
   if (route.time >= 0) {
     out << "time: " << route.time << "\n";
   } else {
