@@ -22,6 +22,8 @@ constexpr const char* kInterchangeTypeName = "<Intersection>";
 constexpr uint16_t kTypeSpeed = 100;
 constexpr size_t kMaxNameLength = 99;
 constexpr int32_t kMaxLinkTime = std::numeric_limits<int16_t>::max();
+// A network holds at most this many types (a 16-bit index).
+constexpr int kMaxTypes = std::numeric_limits<int16_t>::max();
 
 int16_t LinkTime(int64_t seconds) {
   return static_cast<int16_t>(std::clamp<int64_t>(seconds, 0, kMaxLinkTime));
@@ -288,6 +290,14 @@ GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options, ProgressSink p
   GtfsSummary& summary = result.summary;
   SkipLog log(summary);
   const RouteTable routes = ReadRoutes(feed, options, log);
+  // One type per route taken, and "<Intersection>".
+  if (routes.labels.size() >= static_cast<size_t>(kMaxTypes)) {
+    throw InputError("the feed gives " + std::to_string(routes.labels.size()) +
+                         " routes to take, more than a network holds types for (" +
+                         std::to_string(kMaxTypes - 1) +
+                         "); take fewer with --route-type, --route or --agency",
+                     "routes.txt");
+  }
   const TripTable trips = ReadTrips(feed, options, routes, log);
   const StopTable stops = ReadStops(feed, log);
   const StopTimes times = ReadStopTimes(feed, trips, stops, log, progress);
