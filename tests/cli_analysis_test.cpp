@@ -619,6 +619,25 @@ TEST_F(CliAnalysisTest, WrongArgumentsExitWithTwo) {
   }
 }
 
+// Wrong arguments that the parser alone would let through, or describe badly.
+TEST_F(CliAnalysisTest, WrongArgumentsSayWhatIsWrong) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"reach", "line.ntw", "Ash", "--", "-5"}, "SECONDS: must be 0 or more"},
+      {{"compare", "-", "-"}, "OLD and NEW cannot both be standard input (-)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Shown(c.args));
+    const ProgramResult result = Run(c.args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
+              std::string("linwerk-cli: ") + c.message);
+  }
+}
+
 TEST_F(CliAnalysisTest, DoubleDashEndsTheOptions) {
   WriteNetworkFile(Build({"", {"-Dash (X)", "Q (X)"}, {{0, 1, 7}}}), dir_.File("dash.ntw"));
   EXPECT_EQ(Output({"route", "dash.ntw", "--", "-dash", "Q"}),

@@ -2,6 +2,7 @@
 // linwerk-cli gtfs run as a program on small feeds written into a temporary folder.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -125,7 +126,8 @@ TEST_F(CliGtfsTest, RefusedFeedsExitWithOneAndWriteNothing) {
     SCOPED_TRACE(c.feed);
     const ProgramResult result = RunProgram(CliPath(), {"gtfs", c.feed, c.output});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, "");
+    // A feed that was read has its summary printed before the file is written.
+    EXPECT_EQ(result.out.empty(), c.feed != zip_);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_FALSE(dir_.Exists("out.ntw"));
     EXPECT_FALSE(dir_.Exists("out.geojson"));
@@ -195,6 +197,37 @@ TEST_F(CliGtfsTest, ControlCharactersOfTheFeedAreShownEscaped) {
   EXPECT_NE(result.out.find("stop_times.txt line 8: unknown stop \"\\x1b]0;owned\\x07\\x1b[31m\""),
             std::string::npos)
       << result.out;
+}
+
+// The summary is written before OUT is replaced: when it cannot be, OUT stays as it was. Beside
+// a network on standard output it goes to stderr.
+TEST_F(CliGtfsTest, TheSummaryComesBeforeOutIsReplaced) {
+  dir_.Write("out.ntw", "the old file");
+  const ProgramResult full =
+      RunProgram(CliPath(), {"gtfs", zip_, dir_.File("out.ntw")}, "/dev/full");
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_NE(full.err.find("cannot write the output"), std::string::npos) << full.err;
+  EXPECT_EQ(dir_.Read("out.ntw"), "the old file");
+
+  const ProgramResult piped = RunProgram(CliPath(), {"gtfs", zip_, "-"});
+  ASSERT_EQ(piped.exitCode, 0) << piped.err;
+  ASSERT_EQ(Gtfs({}).exitCode, 0);
+  EXPECT_EQ(piped.out, dir_.Read("out.ntw")) << "standard output holds the network alone";
+  EXPECT_EQ(piped.err.substr(0, 12), "stations: 3\n");
+}
+
+// A table of a folder feed that is no regular file is refused at once, saying so.
+TEST_F(CliGtfsTest, ATableThatIsNoRegularFileIsRefused) {
+  FeedTables tables = SmallFeed();
+  tables.erase("stop_times.txt");
+  const std::string folder = dir_.File("feed");
+  WriteFeedFolder(folder, tables);
+  ASSERT_EQ(::mkfifo((folder + "/stop_times.txt").c_str(), 0600), 0);
+  const ProgramResult result = RunProgram(CliPath(), {"gtfs", folder, dir_.File("out.ntw")});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "linwerk-cli: " + folder +
+                            ": stop_times.txt: not a regular file (a pipe or a device)\n");
+  EXPECT_FALSE(dir_.Exists("out.ntw"));
 }
 
 TEST_F(CliGtfsTest, WrongArgumentsExitWithTwo) {

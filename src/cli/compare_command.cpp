@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/network_comparison.h"
+#include "cli/cli_failure.h"
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "cli/json_output.h"
@@ -150,6 +151,10 @@ void WriteJsonComparison(const Comparison& comparison, const RouteOptions& optio
 }
 
 void RunCompare(const CompareOptions& options) {
+  // Standard input is read once: the second network would be an empty one.
+  if (options.before == "-" && options.after == "-") {
+    throw UsageError("OLD and NEW cannot both be standard input (-)");
+  }
   const Network before = LoadNetworkOrFail(options.before);
   const Network after = LoadNetworkOrFail(options.after);
   const RouteOptions routeOptions = options.routeOptions.ToOptions();

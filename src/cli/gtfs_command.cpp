@@ -96,8 +96,8 @@ int LocatedStations(const NetworkPlaces& places) {
   return located;
 }
 
-// Imports the feed, writes the network file safely and prints the summary. A feed that cannot be
-// read or is refused, or a file that cannot be written, throws CliFailure (nothing written).
+// Imports the feed, prints the summary and writes the network file safely. A feed that cannot
+// be read or is refused, a summary or a file that cannot be written, throws CliFailure.
 void RunGtfsCommand(const GtfsCommandOptions& options) {
   GtfsImport imported;
   try {
@@ -108,17 +108,26 @@ void RunGtfsCommand(const GtfsCommandOptions& options) {
   } catch (const std::length_error& error) {
     throw CliFailure(ExitStatus::BadFile, options.feed + ": " + error.what());
   }
-  SaveNetworkFile(imported.network, options.output);
-  // Standard output holds the network; its side file would have no name.
+  // The summary comes first, so that a summary that cannot be written leaves OUT as it was;
+  // beside a network written to standard output it goes to stderr. Standard output holds the
+  // network; its side file would have no name.
   const bool sideFile = options.coordinates && options.output != "-";
   const std::string sidePath = SideFilePath(options.output);
-  if (sideFile) SaveSideFile(GeoJsonText(imported.network, imported.places), sidePath);
-  WriteToStdout([&](TextOutput& out) {
+  const auto summary = [&](TextOutput& out) {
     PrintSummary(imported.summary, out);
     if (!sideFile) return;
     out << "coordinates: " << sidePath << ", " << LocatedStations(imported.places) << " of "
         << static_cast<long long>(imported.places.stations.size()) << " stations located\n";
-  });
+  };
+  if (options.output == "-") {
+    TextOutput out(stderr);
+    summary(out);
+    out.Finish();
+  } else {
+    WriteToStdout(summary);
+  }
+  SaveNetworkFile(imported.network, options.output);
+  if (sideFile) SaveSideFile(GeoJsonText(imported.network, imported.places), sidePath);
 }
 
 }  // namespace

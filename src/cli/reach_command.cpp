@@ -88,7 +88,11 @@ void AddReachCommand(CLI::App& program) {
   command->add_option("FROM", options->from, "Start station")->required();
   command->add_option("SECONDS", options->seconds, "Longest travel time in seconds")
       ->required()
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            return text.starts_with('-') ? std::string("must be 0 or more") : std::string();
+          },
+          "SECONDS >= 0"));
   AddFormatOptions(*command, options->format);
   AddRouteOptions(*command, options->routeOptions);
   command->footer(

@@ -103,10 +103,16 @@ class FolderFeed : public GtfsFeed {
   std::unique_ptr<ByteSource> OpenTable(const std::string& name) override {
     const std::filesystem::path path = folder_ / name;
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(path, ignored)) return nullptr;
-    std::optional<File> file = File::Open(path.string(), File::Mode::Read);
+    // Only a name that is not there at all is a missing table; a link that leads nowhere, a
+    // pipe or a folder of that name is a table that cannot be read, and says why.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) return nullptr;
+    // Without waiting: a pipe that nobody writes to would hold the import for ever.
+    std::optional<File> file = File::Open(path.string(), File::Mode::ReadWithoutWaiting);
     if (!file) {
       throw InputError(std::string("cannot open the table: ") + std::strerror(errno), name);
+    }
+    if (const std::string reason = NotRegularReason(*file); !reason.empty()) {
+      throw InputError(reason, name);
     }
     return std::make_unique<FileTable>(std::move(*file), name);
   }
