@@ -12,6 +12,9 @@ namespace {
 constexpr int64_t kBytesPerNode = sizeof(std::string) + 100 + 4 + 8 + 16;
 // Per link in the link index.
 constexpr int64_t kBytesPerLink = 4;
+// Per link of an index built link by link, besides: the room its blocks keep for growth, and
+// the old pool beside the new one while the pool grows.
+constexpr int64_t kBuildingRoom = 2 * kBytesPerLink;
 // Smaller networks are not worth a look at the system's figures; should one not fit, its
 // allocation fails and says so.
 constexpr int64_t kCheckFrom = int64_t{64} << 20;
@@ -30,7 +33,7 @@ int64_t RowBytes(int nodes, int timeCells, int typeCells) {
 
 int64_t SparseNetworkBytes(int nodes, int64_t cells) {
   return nodes * RowBytes(nodes, 0, 0) +
-         cells * static_cast<int64_t>(2 * sizeof(StoredCell) + kBytesPerLink);
+         cells * static_cast<int64_t>(2 * sizeof(StoredCell) + kBytesPerLink + kBuildingRoom);
 }
 
 int64_t NetworkBytes(int nodes) {

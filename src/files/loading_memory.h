@@ -21,7 +21,7 @@ class NotEnoughMemory : public InputError {
 // them, the links in the link index, the name and the node's share of the other indexes.
 int64_t RowBytes(int nodes, int timeCells, int typeCells);
 // About how many bytes a network of `nodes` nodes takes whose rows hold `cells` set time cells
-// in all, each with a set type cell, no row more than half full.
+// in all, each with a set type cell, no row more than half full, built link by link.
 int64_t SparseNetworkBytes(int nodes, int64_t cells);
 // About how many bytes a network of `nodes` nodes takes when every cell of it is set: the most
 // any network file of that many nodes can need.
