@@ -200,8 +200,9 @@ TEST_F(FileCommandsTest, OpenImportsAScriptByItsPathAsChosen) {
   EXPECT_EQ(network().linkType[3][1], 2);
 }
 
-TEST_F(FileCommandsTest, OpenImportsAGtfsFeedUnderTheWaitCursor) {
-  const FeedTables feed = {
+// Alpha to Beta on the route Red in 2 minutes.
+FeedTables TwoStopFeed() {
+  return {
       {"stops.txt", "stop_id,stop_name\nA,Alpha\nB,Beta\n"},
       {"routes.txt", "route_id,route_short_name,route_type\nR,Red,1\n"},
       {"trips.txt", "route_id,service_id,trip_id\nR,S,T1\n"},
@@ -209,6 +210,10 @@ TEST_F(FileCommandsTest, OpenImportsAGtfsFeedUnderTheWaitCursor) {
        "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
        "T1,08:00:00,08:00:00,A,1\nT1,08:02:00,08:02:00,B,2\n"},
   };
+}
+
+TEST_F(FileCommandsTest, OpenImportsAGtfsFeedUnderTheWaitCursor) {
+  const FeedTables feed = TwoStopFeed();
   WriteBytes(dir.File("Feed.ZIP"), FeedZipBytes(feed));
   Open(dir.File("Feed.ZIP"));
   EXPECT_TRUE(backend.messageBoxes().empty());
@@ -220,14 +225,7 @@ TEST_F(FileCommandsTest, OpenImportsAGtfsFeedUnderTheWaitCursor) {
 
 // A process that may start no thread reads the feed's largest table itself.
 TEST_F(FileCommandsTest, AFeedLoadsWhenNoReadingThreadCanStart) {
-  const FeedTables feed = {
-      {"stops.txt", "stop_id,stop_name\nA,Alpha\nB,Beta\n"},
-      {"routes.txt", "route_id,route_short_name,route_type\nR,Red,1\n"},
-      {"trips.txt", "route_id,service_id,trip_id\nR,S,T1\n"},
-      {"stop_times.txt",
-       "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
-       "T1,08:00:00,08:00:00,A,1\nT1,08:02:00,08:02:00,B,2\n"},
-  };
+  const FeedTables feed = TwoStopFeed();
   // The child may run as another user, who has to read the feed.
   std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
   WriteBytes(dir.File("feed.zip"), FeedZipBytes(feed));
@@ -266,14 +264,8 @@ TEST_F(FileCommandsTest, RefusedFeedsKeepTheNetworkAndNameTheTableAndLine) {
 }
 
 TEST_F(FileCommandsTest, AFeedThatGivesNoNodesKeepsTheNetwork) {
-  const FeedTables buses = {
-      {"stops.txt", "stop_id,stop_name\nA,Alpha\nB,Beta\n"},
-      {"routes.txt", "route_id,route_short_name,route_type\nR,Red,3\nG,Green,3\n"},
-      {"trips.txt", "route_id,service_id,trip_id\nR,S,T1\n"},
-      {"stop_times.txt",
-       "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
-       "T1,08:00:00,08:00:00,A,1\nT1,08:02:00,08:02:00,B,2\n"},
-  };
+  FeedTables buses = TwoStopFeed();
+  buses["routes.txt"] = "route_id,route_short_name,route_type\nR,Red,3\nG,Green,3\n";
   WriteBytes(dir.File("buses.zip"), FeedZipBytes(buses));
   Open(dir.File("buses.zip"));
   ExpectOneMessage("Open Network", "Cannot load " + dir.File("buses.zip") +
