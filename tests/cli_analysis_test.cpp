@@ -520,7 +520,8 @@ TEST_F(CliAnalysisTest, AnalysesGoOnWithTheThreadsTheSystemGives) {
     SCOPED_TRACE(args[0]);
     const ProgramResult unlimited = RunProgram(cli, args);
     ASSERT_EQ(unlimited.exitCode, 0) << unlimited.err;
-    // Three processes for the user: the program and two threads of the 64 asked for.
+    // Three processes for the user: the program and two threads of the 64 asked for, which end
+    // unused.
     std::string command = "ulimit -u 3; exec " + cli;
     for (const std::string& arg : args) command += " " + arg;
     command += " --threads 64";
@@ -531,7 +532,7 @@ TEST_F(CliAnalysisTest, AnalysesGoOnWithTheThreadsTheSystemGives) {
     EXPECT_EQ(limited.out, unlimited.out);
     EXPECT_EQ(limited.err,
               "linwerk-cli: cannot start 64 threads: Resource temporarily unavailable; going on "
-              "with 1\n" +
+              "with one\n" +
                   unlimited.err);
   }
 }

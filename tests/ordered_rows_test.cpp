@@ -96,18 +96,24 @@ TEST(ComputeRowsInOrder, AFailureStopsTheWorkAndIsRethrown) {
 }
 
 // Runs 500 rows on 32 threads in a child under the limit that `limit` sets (it returns why it
-// cannot, else empty): the rows are computed all the same, on the threads that started or on
-// the calling thread, and the shortage is reported once. "skip: WHY" when there is no limit.
-std::string RowsUnderALimit(const std::function<std::string()>& limit, bool someThreads) {
+// cannot, else empty): the rows are computed all the same, by the calling thread alone, and
+// the shortage is reported once. "skip: WHY" when there is no limit.
+std::string RowsUnderALimit(const std::function<std::string()>& limit) {
   return RunInChild([&]() -> std::string {
     if (std::string refused = limit(); !refused.empty()) return "skip: " + refused;
     constexpr int kThreads = 32;
     constexpr int kRows = 500;
+    const std::thread::id caller = std::this_thread::get_id();
     std::atomic<int> workers = 0;
+    std::atomic<bool> elsewhere = false;
     std::vector<ThreadShortage> shortages;
     std::vector<int> order;
     ComputeRowsInOrder<int>(
-        kRows, kThreads, [&] { return ++workers; }, [&](int&, int row, int& out) { out = row * 3; },
+        kRows, kThreads, [&] { return ++workers; },
+        [&](int&, int row, int& out) {
+          if (std::this_thread::get_id() != caller) elsewhere = true;
+          out = row * 3;
+        },
         [&](int row, const int& out) {
           if (out == row * 3) order.push_back(row);
         },
@@ -116,34 +122,29 @@ std::string RowsUnderALimit(const std::function<std::string()>& limit, bool some
       return "rows lost: " + std::to_string(order.size()) + " emitted";
     }
     if (shortages.size() != 1) return std::to_string(shortages.size()) + " reports";
-    const ThreadShortage& shortage = shortages.front();
-    if (shortage.asked != kThreads || shortage.reason.empty()) return "a report without reason";
-    if (someThreads != (shortage.working > 0) || shortage.working >= kThreads) {
-      return "working on " + std::to_string(shortage.working) + " threads";
+    if (shortages.front().asked != kThreads || shortages.front().reason.empty()) {
+      return "a report without reason";
     }
-    if (workers != std::max(shortage.working, 1)) {
-      return std::to_string(workers) + " workers for " + std::to_string(shortage.working);
-    }
+    if (workers != 1 || elsewhere) return "rows computed on other threads";
     return "";
   });
 }
 
 TEST(ComputeRowsInOrder, WithoutAThreadToSpareTheCallingThreadComputes) {
-  const std::string failure = RowsUnderALimit(LimitToOneProcess, false);
+  const std::string failure = RowsUnderALimit(LimitToOneProcess);
   if (failure.starts_with("skip: ")) GTEST_SKIP() << failure.substr(6);
   EXPECT_EQ(failure, "");
 }
 
-TEST(ComputeRowsInOrder, WithRoomForAFewStacksSomeThreadsCompute) {
+// With room for a few stacks only, the threads that started would leave the work none.
+TEST(ComputeRowsInOrder, WithRoomForAFewStacksTheCallingThreadComputes) {
   if (kAddressSanitizerBuild) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   if (const std::string outer = OuterAddressSpaceLimit(); !outer.empty()) GTEST_SKIP() << outer;
-  const std::string failure = RowsUnderALimit(
-      [] {
-        // Room for a few of the threads' 8 MiB stacks.
-        const rlimit limit = {AddressSpaceInUse() + (size_t{40} << 20), RLIM_INFINITY};
-        return ::setrlimit(RLIMIT_AS, &limit) == 0 ? "" : "cannot limit the address space";
-      },
-      true);
+  const std::string failure = RowsUnderALimit([] {
+    // Room for a few of the threads' 8 MiB stacks.
+    const rlimit limit = {AddressSpaceInUse() + (size_t{40} << 20), RLIM_INFINITY};
+    return ::setrlimit(RLIMIT_AS, &limit) == 0 ? "" : "cannot limit the address space";
+  });
   EXPECT_EQ(failure, "");
 }
 

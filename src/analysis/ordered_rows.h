@@ -14,10 +14,9 @@
 #include <vector>
 
 // The system refused a thread that ComputeRowsInOrder asked for (`reason` is its own): the work
-// goes on on `working` threads (0: on the calling thread alone) instead of `asked`.
+// goes on on the calling thread alone instead of `asked` threads.
 struct ThreadShortage {
   int asked = 0;
-  int working = 0;
   std::string reason;
 };
 using ThreadShortageSink = std::function<void(const ThreadShortage&)>;
@@ -70,7 +69,7 @@ class OrderedRows {
     threads_.reserve(static_cast<size_t>(threadCount));
     for (int t = 0; t < threadCount; ++t) {
       try {
-        threads_.emplace_back([this, t] { Work(t); });
+        threads_.emplace_back([this] { Work(); });
       } catch (const std::system_error& error) {
         return error.code().message();
       } catch (const std::bad_alloc&) {
@@ -80,19 +79,17 @@ class OrderedRows {
     return {};
   }
 
-  int started() const { return static_cast<int>(threads_.size()); }
-
-  // Lets the first `keep` threads work; the others end unused and are joined, so that what
-  // they hold (stacks above all) is free for the work.
-  void Open(int keep) {
+  // Lets the threads work, or when `work` is false ends them unused and joins them.
+  void Open(bool work) {
     {
       const std::lock_guard lock(mutex_);
-      keep_ = keep;
       open_ = true;
+      stop_ = !work;
     }
     changed_.notify_all();
-    for (size_t t = static_cast<size_t>(keep); t < threads_.size(); ++t) threads_[t].join();
-    threads_.resize(static_cast<size_t>(std::min(keep, started())));
+    if (work) return;
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
   }
 
   // Emits the rows in order as they are done, joins the threads and rethrows the first
@@ -143,12 +140,12 @@ class OrderedRows {
     bool ready = false;
   };
 
-  void Work(int index) {
+  void Work() {
     try {
       {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return open_; });
-        if (stop_ || index >= keep_) return;
+        if (stop_) return;
       }
       auto worker = makeWorker_();
       // Rows are built here and swapped into their slot when done: a thread writes only its
@@ -188,7 +185,6 @@ class OrderedRows {
   std::condition_variable changed_;  // opened, a row was emitted, or all stop
   std::condition_variable rowDone_;
   bool open_ = false;
-  int keep_ = 0;
   int next_ = 0;     // the next row to hand to a thread
   int emitted_ = 0;  // rows emitted so far
   bool stop_ = false;
@@ -205,10 +201,9 @@ class OrderedRows {
 // does not grow with rowCount, and a slow consumer holds the threads back instead of piling rows
 // up. An exception from any of the three stops all threads and is rethrown here.
 //
-// When the system refuses a thread, it is short of processes or of memory: half of the threads
-// that did start go on (the others end before they took any memory of their own for the work),
-// or the calling thread alone when that is none, and `shortage` hears of it first, on the
-// calling thread.
+// When the system refuses a thread, it is short of processes or of memory: the threads that did
+// start end before they take any memory of their own for the work, the calling thread computes
+// every row alone, and `shortage` hears of it first, on the calling thread.
 template <typename Row, typename MakeWorker, typename Compute, typename Emit>
 void ComputeRowsInOrder(int rowCount, int threadCount, MakeWorker makeWorker, Compute compute,
                         Emit emit, const ThreadShortageSink& shortage = {}) {
@@ -220,18 +215,14 @@ void ComputeRowsInOrder(int rowCount, int threadCount, MakeWorker makeWorker, Co
   OrderedRows<Row, MakeWorker, Compute, Emit> rows(rowCount, threadCount, makeWorker, compute,
                                                    emit);
   const std::string refused = rows.Start(threadCount);
-  const int keep = refused.empty() ? threadCount : rows.started() / 2;
-  rows.Open(keep);
-  if (!refused.empty()) {
-    try {
-      if (shortage) shortage({threadCount, keep, refused});
-    } catch (...) {
-      rows.Fail();
-    }
-  }
-  if (keep == 0 && !rows.error()) {
-    ComputeRowsHere<Row>(rowCount, makeWorker, compute, emit);
+  if (refused.empty()) {
+    rows.Open(true);
+    rows.EmitAll();
     return;
   }
-  rows.EmitAll();
+  // The threads that did start hold what the system had left, their stacks above all: they end
+  // unused, and the calling thread computes alone.
+  rows.Open(false);
+  if (shortage) shortage({threadCount, refused});
+  ComputeRowsHere<Row>(rowCount, makeWorker, compute, emit);
 }

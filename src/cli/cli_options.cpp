@@ -31,8 +31,8 @@ int DefaultThreads() {
 }
 
 void WarnOfThreadShortage(const ThreadShortage& shortage) {
-  std::fprintf(stderr, "linwerk-cli: cannot start %d threads: %s; going on with %d\n",
-               shortage.asked, shortage.reason.c_str(), std::max(shortage.working, 1));
+  std::fprintf(stderr, "linwerk-cli: cannot start %d threads: %s; going on with one\n",
+               shortage.asked, shortage.reason.c_str());
 }
 
 void AddThreadsOption(CLI::App& command, int& threads) {
