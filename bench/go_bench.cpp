@@ -29,9 +29,8 @@
 #include "resources/main_window_template.h"
 #include "resources/templates.h"
 #include "route/route_search.h"
-#include "ui/app.h"
-#include "ui/current_network.h"
 #include "ui/main_window.h"
+#include "ui/program_state.h"
 #include "ui/progress_bar.h"
 #include "ui/route_listing.h"
 
@@ -63,7 +62,7 @@ bool IgnoreMessages(Dialog&, const DialogMessage&) {
 
 void BM_PressGo(benchmark::State& state, int size) {
   Subject& subject = SubjectFor(size);
-  currentNetwork = std::move(subject.network);
+  program.currentNetwork = std::move(subject.network);
   std::string shownTime;
   size_t drawCalls = 0;
   HeadlessBackend backend;
@@ -72,18 +71,18 @@ void BM_PressGo(benchmark::State& state, int size) {
     backend.ForgetDrawCalls();
     backend.ExpectDialog("MainWindow", [&](Dialog& window) {
       for (const BenchQuery query : subject.queries) {
-        fromNode = query.fromNode;
-        toNode = query.toNode;
+        program.fromNode = query.fromNode;
+        program.toNode = query.toNode;
         window.UserClick(kGoButton);
       }
       shownTime = GetDlgItemText(window, kTimeDisplay, 100);
       window.UserClose();
     });
-    DialogBox(appInstance, kMainWindowTemplate, nullptr, MainWindowProc);
+    DialogBox(program.appInstance, kMainWindowTemplate, nullptr, MainWindowProc);
     drawCalls = backend.drawCalls().size();
   }
-  mainWindow = nullptr;
-  subject.network = std::move(currentNetwork);
+  program.mainWindow = nullptr;
+  subject.network = std::move(program.currentNetwork);
   if (shownTime.empty()) state.SkipWithError("the window showed no time");
   state.counters["drawCalls"] = static_cast<double>(drawCalls) / kQueries;
 }

@@ -30,9 +30,8 @@
 #include "resources/main_window_template.h"
 #include "resources/templates.h"
 #include "route/route_search.h"
-#include "ui/app.h"
-#include "ui/current_network.h"
 #include "ui/main_window.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -65,17 +64,17 @@ void BM_PressGo(benchmark::State& state, Subject* subject) {
     state.SkipWithError("the window has no Go button");
     return;
   }
-  currentNetwork = std::move(subject->network);
+  program.currentNetwork = std::move(subject->network);
   for (auto _ : state) {
     for (const BenchQuery query : subject->queries) {
-      fromNode = query.fromNode;
-      toNode = query.toNode;
+      program.fromNode = query.fromNode;
+      program.toNode = query.toNode;
       go->click();
       QCoreApplication::processEvents();
     }
   }
-  subject->network = std::move(currentNetwork);
-  currentNetwork = std::make_unique<Network>();
+  subject->network = std::move(program.currentNetwork);
+  program.currentNetwork = std::make_unique<Network>();
 }
 
 void BM_FindRoute(benchmark::State& state, Subject* subject) {
@@ -126,14 +125,14 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("qtgo/FindRoute/" + subject.name).c_str(), BM_FindRoute, &subject)
         ->Unit(benchmark::kMillisecond);
   }
-  currentNetwork = std::make_unique<Network>();
+  program.currentNetwork = std::make_unique<Network>();
   int status = 0;
   WhenPlannerOpens([&](QWidget* window) {
     shownPlanner = window;
     status = RunBenchmarks(argc, argv);
     window->close();
   });
-  DialogBox(appInstance, kMainWindowTemplate, nullptr, MainWindowProc);
-  currentNetwork.reset();
+  DialogBox(program.appInstance, kMainWindowTemplate, nullptr, MainWindowProc);
+  program.currentNetwork.reset();
   return status;
 }

@@ -7,6 +7,7 @@
 #include "resources/add_node_template.h"
 #include "support/editor_fixture.h"
 #include "ui/add_node.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using Names = std::vector<std::string>;
 
 class AddNodeTest : public EditorTest {
  protected:
-  AddNodeTest() { currentNetwork = MakeNetwork({"Elm (Red)", "Oak (Red)"}, {"Red"}); }
+  AddNodeTest() { program.currentNetwork = MakeNetwork({"Elm (Red)", "Oak (Red)"}, {"Red"}); }
 
   void RunAddNode(HeadlessBackend::Script script) {
     Run(kAddNodeTemplate, AddNodeProc, std::move(script));

@@ -22,7 +22,7 @@
 #include "support/network_compare.h"
 #include "support/network_files.h"
 #include "ui/app.h"
-#include "ui/current_network.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ struct Accepted {
 
 class BadInputTest : public EditorTest {
  protected:
-  BadInputTest() : reference_(StartingNetwork()) { currentNetwork = StartingNetwork(); }
+  BadInputTest() : reference_(StartingNetwork()) { program.currentNetwork = StartingNetwork(); }
 
   // What the user has before each load: two nodes, one link, one type.
   static std::unique_ptr<Network> StartingNetwork() {
@@ -174,11 +174,11 @@ class BadInputTest : public EditorTest {
 
   void RunRefused(const Refused& c) {
     SCOPED_TRACE(c.what);
-    const Network* before = currentNetwork.get();
+    const Network* before = program.currentNetwork.get();
     const Names shown = LoadInEditor(c.file, c.bytes);
     ExpectRefusal(c.where, c.message);
-    EXPECT_EQ(currentNetwork.get(), before) << "the current network was replaced";
-    EXPECT_TRUE(SameNetwork(*reference_, *currentNetwork));
+    EXPECT_EQ(program.currentNetwork.get(), before) << "the current network was replaced";
+    EXPECT_TRUE(SameNetwork(*reference_, *program.currentNetwork));
     EXPECT_EQ(shown, (Names{"Ash (Red)", "Elm (Red)"})) << "the editor shows another network";
   }
 
@@ -186,9 +186,9 @@ class BadInputTest : public EditorTest {
     SCOPED_TRACE(c.what);
     const Names shown = LoadInEditor(c.file, c.bytes);
     EXPECT_TRUE(backend.messageBoxes().empty()) << backend.messageBoxes().front().text;
-    EXPECT_EQ(shown, currentNetwork->nodeNames) << "the editor shows the loaded network";
-    c.check(*currentNetwork);
-    currentNetwork = StartingNetwork();
+    EXPECT_EQ(shown, program.currentNetwork->nodeNames) << "the editor shows the loaded network";
+    c.check(*program.currentNetwork);
+    program.currentNetwork = StartingNetwork();
   }
 
   std::unique_ptr<Network> reference_;
@@ -289,14 +289,15 @@ TEST_F(BadInputTest, NetworkTooLargeForMemoryIsRefusedAndKeepsTheNetwork) {
   ASSERT_FALSE(path.empty());
   const std::string failure = RunUnderMemoryLimit(size_t{256} << 20, [&]() -> std::string {
     std::set_new_handler(OutOfMemory);
-    const Network* before = currentNetwork.get();
+    const Network* before = program.currentNetwork.get();
     const Names shown = LoadPathInEditor(path);
     if (std::get_new_handler() != &OutOfMemory) return "the handler is not back";
     if (backend.messageBoxes().size() != 1) return "not one message";
     const std::string expected =
         "Cannot load " + path + ": not enough memory for 32765 nodes (needs about 6.5 GB)";
     if (backend.messageBoxes().front().text != expected) return backend.messageBoxes().front().text;
-    if (currentNetwork.get() != before || !SameNetwork(*reference_, *currentNetwork)) {
+    if (program.currentNetwork.get() != before ||
+        !SameNetwork(*reference_, *program.currentNetwork)) {
       return "the network was replaced";
     }
     if (shown != Names{"Ash (Red)", "Elm (Red)"}) return "the editor shows another network";

@@ -19,13 +19,13 @@
 #include "files/script_import.h"
 #include "network/network.h"
 #include "network/node_names.h"
-#include "network/stations.h"
 #include "route/route_search.h"
 #include "support/network_files.h"
 #include "support/paths.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "text/cp1252.h"
+#include "text/name_compare.h"
 
 namespace {
 

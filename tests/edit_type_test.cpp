@@ -7,6 +7,7 @@
 #include "resources/edit_type_template.h"
 #include "support/editor_fixture.h"
 #include "ui/edit_type.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using Names = std::vector<std::string>;
 class EditTypeTest : public EditorTest {
  protected:
   EditTypeTest() {
-    currentNetwork = MakeNetwork({"Elm (Red)"}, {"Red", "Blue", "Green"});
+    program.currentNetwork = MakeNetwork({"Elm (Red)"}, {"Red", "Blue", "Green"});
     network().typeSpeed = {100, 80, 120};
   }
 
@@ -36,7 +37,7 @@ class EditTypeTest : public EditorTest {
 TEST_F(EditTypeTest, OpensOnTheRememberedType) {
   for (int16_t remembered : {int16_t{0}, int16_t{2}}) {
     SCOPED_TRACE(remembered);
-    currentType = remembered;
+    program.currentType = remembered;
     RunTypes([&](Dialog& d) {
       EXPECT_EQ(ItemsOf(d, kTypeList), (Names{"Red", "Blue", "Green"}));
       EXPECT_EQ(SelectionOf(d, kTypeList), remembered);
@@ -58,7 +59,7 @@ TEST_F(EditTypeTest, SelectingAnotherTypeStoresTheFieldsIntoThePreviousOne) {
   });
   EXPECT_EQ(network().typeNames, (Names{"Crimson", "Blue", "Green"}));
   EXPECT_EQ(network().typeSpeed, (std::vector<uint16_t>{95, 80, 120}));
-  EXPECT_EQ(currentType, 2);
+  EXPECT_EQ(program.currentType, 2);
   // Node names keep their type part.
   EXPECT_EQ(network().nodeNames[0], "Elm (Red)");
 }
@@ -91,7 +92,7 @@ TEST_F(EditTypeTest, FieldsAreReadAsTheDialogItemsGiveThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + "/" + c.speed);
-    currentType = 0;
+    program.currentType = 0;
     RunTypes([&](Dialog& d) {
       Type(d, c.name, c.speed);
       d.UserSelect(kTypeList, 1);
@@ -114,7 +115,7 @@ TEST_F(EditTypeTest, SpeedFieldTakesOnlyWhatItCanShow) {
 }
 
 TEST_F(EditTypeTest, AddAppendsATypeFromTheFieldsAndSelectsIt) {
-  currentType = 2;
+  program.currentType = 2;
   RunTypes([&](Dialog& d) {
     Type(d, "Blue", "60");
     d.UserClick(kAddTypeButton);
@@ -126,7 +127,7 @@ TEST_F(EditTypeTest, AddAppendsATypeFromTheFieldsAndSelectsIt) {
   });
   EXPECT_EQ(network().typeNames, (Names{"Red", "Blue", "Green", "Blue"}));
   EXPECT_EQ(network().typeSpeed, (std::vector<uint16_t>{100, 80, 120, 60}));
-  EXPECT_EQ(currentType, 3);
+  EXPECT_EQ(program.currentType, 3);
 }
 
 TEST_F(EditTypeTest, AddRefillsTheListWithRenamedEntries) {
@@ -140,7 +141,7 @@ TEST_F(EditTypeTest, AddRefillsTheListWithRenamedEntries) {
 }
 
 TEST_F(EditTypeTest, EmptyNetworkTakesOnlyAdd) {
-  currentNetwork = std::make_unique<Network>();
+  program.currentNetwork = std::make_unique<Network>();
   RunTypes([&](Dialog& d) {
     EXPECT_TRUE(ItemsOf(d, kTypeList).empty());
     ExpectFields(d, "", "");
@@ -151,7 +152,7 @@ TEST_F(EditTypeTest, EmptyNetworkTakesOnlyAdd) {
   });
   EXPECT_EQ(network().typeCount, 1);
   EXPECT_EQ(network().typeSpeed, (std::vector<uint16_t>{0}));
-  EXPECT_EQ(currentType, 0);
+  EXPECT_EQ(program.currentType, 0);
 }
 
 TEST_F(EditTypeTest, AddToAFullNetworkIsRefusedWithAMessage) {
@@ -161,7 +162,7 @@ TEST_F(EditTypeTest, AddToAFullNetworkIsRefusedWithAMessage) {
   network().typeNames.resize(kFull, "T");
   network().typeSpeed.resize(kFull, 100);
   network().typeCount = kFull;
-  currentType = 1;
+  program.currentType = 1;
   RunTypes([&](Dialog& d) {
     Type(d, "One more", "7");
     d.UserClick(kAddTypeButton);
@@ -173,7 +174,7 @@ TEST_F(EditTypeTest, AddToAFullNetworkIsRefusedWithAMessage) {
   });
   EXPECT_EQ(network().typeCount, kFull);
   EXPECT_EQ(network().typeNames.size(), static_cast<size_t>(kFull));
-  EXPECT_EQ(currentType, 1);
+  EXPECT_EQ(program.currentType, 1);
   ASSERT_EQ(backend.messageBoxes().size(), 1u);
   const auto& box = backend.messageBoxes().front();
   EXPECT_EQ(box.owner, "EditType");
@@ -182,18 +183,18 @@ TEST_F(EditTypeTest, AddToAFullNetworkIsRefusedWithAMessage) {
 }
 
 TEST_F(EditTypeTest, RememberedTypeBeyondAReplacedNetworkIsInertUntilAdd) {
-  currentType = 2;
-  currentNetwork = MakeNetwork({}, {"Only"});
+  program.currentType = 2;
+  program.currentNetwork = MakeNetwork({}, {"Only"});
   RunTypes([&](Dialog& d) {
     EXPECT_EQ(SelectionOf(d, kTypeList), -1);
     ExpectFields(d, "", "");
     Type(d, "Typed", "5");
     d.UserSelect(kTypeList, 0);
     // Not taken up: nothing stored, the fields stay.
-    EXPECT_EQ(currentType, 2);
+    EXPECT_EQ(program.currentType, 2);
     ExpectFields(d, "Typed", "5");
     d.UserClick(kAddTypeButton);
-    EXPECT_EQ(currentType, 1);
+    EXPECT_EQ(program.currentType, 1);
     d.UserSelect(kTypeList, 0);
     ExpectFields(d, "Only", "100");
     d.UserClick(kEditTypeOk);

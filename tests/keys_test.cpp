@@ -17,6 +17,7 @@
 #include "support/test_dialog.h"
 #include "ui/add_node.h"
 #include "ui/main_window.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ class KeysTest : public EditorTest {};
 
 // Found by a user: Tab to "Cancel", Enter added the node as "OK" does.
 TEST_F(KeysTest, EnterOnCancelOfTheNewNodeDialogAddsNothing) {
-  currentNetwork = MakeNetwork({"Ash (Red)"});
+  program.currentNetwork = MakeNetwork({"Ash (Red)"});
   Run(kAddNodeTemplate, AddNodeProc, [](Dialog& d) {
     EXPECT_EQ(FocusId(d), kNodeNameField);
     d.UserEditText(kNodeNameField, "Elm (Red)");
@@ -199,7 +200,7 @@ TEST_F(KeysTest, EnterOnCancelOfTheNewNodeDialogAddsNothing) {
 
 // Found by a user: Enter on "New network" closed the editor as "OK" does.
 TEST_F(KeysTest, EnterOnNewNetworkReplacesTheNetworkAndTheEditorStaysOpen) {
-  currentNetwork = MakeNetwork({"Ash (Red)", "Elm (Red)"}, {"Red"});
+  program.currentNetwork = MakeNetwork({"Ash (Red)", "Elm (Red)"}, {"Red"});
   RunEditor([](Dialog& d) {
     d.UserFocus(kNewNetworkButton);
     d.UserKey(DialogKey::Enter);
@@ -215,7 +216,7 @@ TEST_F(KeysTest, EnterOnNewNetworkReplacesTheNetworkAndTheEditorStaysOpen) {
 // Found by a user: the Node and Type combos have no tab stop, so a keyboard user could neither
 // choose the node a link starts from nor set its type. The arrow keys reach both.
 TEST_F(KeysTest, TheKeyboardAloneChoosesANodeAPartnerAndALinksType) {
-  currentNetwork = MakeNetwork({"Ash (Red)", "Elm (Red)", "Oak (Blue)"}, {"Red", "Blue"});
+  program.currentNetwork = MakeNetwork({"Ash (Red)", "Elm (Red)", "Oak (Blue)"}, {"Red", "Blue"});
   SetLink(network(), 2, 0, 90, 0);
   RunEditor([](Dialog& d) {
     uint64_t time = 0;
@@ -273,7 +274,7 @@ TEST_F(KeysTest, FocusReturnsToTheButtonThatOpenedANestedDialog) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
-    currentNetwork = MakeNetwork({"Ash (Red)"}, {"Red"});
+    program.currentNetwork = MakeNetwork({"Ash (Red)"}, {"Red"});
     const auto openNested = [&] {
       if (*c.nested == '\0') {
         backend.AnswerFileDialog(file);

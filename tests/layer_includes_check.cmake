@@ -17,7 +17,7 @@ set(cases
     "linwerk_network|route/route_search.h|refused"
     "linwerk_network|files/file.h|refused"
     "linwerk_network|platform/services.h|refused"
-    "linwerk_network|ui/current_network.h|refused"
+    "linwerk_network|ui/program_state.h|refused"
     "linwerk_network|<QString>|refused"
     "linwerk_route|network/network.h|found"
     "linwerk_route|files/file.h|refused"

@@ -20,9 +20,8 @@
 #include "resources/network_edit_template.h"
 #include "resources/templates.h"
 #include "support/program_state.h"
-#include "ui/app.h"
-#include "ui/current_network.h"
 #include "ui/main_window.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -98,8 +97,8 @@ class MainWindowTest : public ::testing::Test {
  protected:
   MainWindowTest() : installed_(backend) { ResetRememberedState(); }
   ~MainWindowTest() override {
-    currentNetwork.reset();
-    mainWindow = nullptr;
+    program.currentNetwork.reset();
+    program.mainWindow = nullptr;
   }
 
   void TearDown() override {
@@ -112,7 +111,7 @@ class MainWindowTest : public ::testing::Test {
       script(window);
       window.UserClose();
     });
-    DialogBox(appInstance, kMainWindowTemplate, nullptr, MainWindowProc);
+    DialogBox(program.appInstance, kMainWindowTemplate, nullptr, MainWindowProc);
   }
 
   // Opens the network editor from the window; the user does `inEditor` and presses "OK".
@@ -126,7 +125,7 @@ class MainWindowTest : public ::testing::Test {
 
   // Puts `network` in place through the editor, so that the station lists show it.
   void LoadNetwork(Dialog& window, std::unique_ptr<Network> network) {
-    EditNetwork(window, [&] { currentNetwork = std::move(network); });
+    EditNetwork(window, [&] { program.currentNetwork = std::move(network); });
   }
 
   // The user opens a station list and picks `station`.
@@ -160,7 +159,7 @@ class MainWindowTest : public ::testing::Test {
 
 TEST_F(MainWindowTest, OpensAsMainWindowWithEmptyListsAndTheTemplateTime) {
   RunWindow([&](Dialog& window) {
-    EXPECT_EQ(mainWindow, &window);
+    EXPECT_EQ(program.mainWindow, &window);
     EXPECT_TRUE(ItemsOf(window, kStartStationList).empty());
     EXPECT_TRUE(ItemsOf(window, kDestinationStationList).empty());
     EXPECT_TRUE(ItemsOf(window, kRouteList).empty());
@@ -258,8 +257,8 @@ TEST_F(MainWindowTest, ChoosingStationRemembersItsFirstNode) {
       SCOPED_TRACE(c.entry);
       window.UserSelect(kStartStationList, c.entry);
       window.UserSelect(kDestinationStationList, 3 - c.entry);
-      EXPECT_EQ(fromNode, c.node);
-      EXPECT_EQ(toNode, cases[3 - c.entry].node);
+      EXPECT_EQ(program.fromNode, c.node);
+      EXPECT_EQ(program.toNode, cases[3 - c.entry].node);
     }
   });
 }
@@ -301,7 +300,7 @@ TEST_F(MainWindowTest, GoWithUnmatchedStationDoesNothing) {
     Route(window, "Ash", "Oak");
     const size_t cursorsBefore = backend.cursors().size();
     const size_t rectanglesBefore = RectanglesDrawn();
-    for (int16_t* remembered : {&fromNode, &toNode}) {
+    for (int16_t* remembered : {&program.fromNode, &program.toNode}) {
       const int16_t kept = *remembered;
       *remembered = -1;
       window.UserClick(kGoButton);
@@ -322,7 +321,7 @@ TEST_F(MainWindowTest, EditorClosingRefillsListsAndKeepsRouteAndTime) {
     Route(window, "Ash", "Oak");
     const Strings route = ItemsOf(window, kRouteList);
     // The user adds a station in the editor; the lists show it, the choices stay.
-    EditNetwork(window, [] { currentNetwork->AppendNode("Birch (Blue)"); });
+    EditNetwork(window, [] { program.currentNetwork->AppendNode("Birch (Blue)"); });
     EXPECT_EQ(ItemsOf(window, kStartStationList), (Strings{"Ash", "Birch", "Elm", "Oak"}));
     EXPECT_EQ(SelectedTextOf(window, kStartStationList), "Ash");
     EXPECT_EQ(SelectedTextOf(window, kDestinationStationList), "Oak");
@@ -335,7 +334,7 @@ TEST_F(MainWindowTest, EditorClosingSelectsStationIgnoringCase) {
   RunWindow([&](Dialog& window) {
     LoadNetwork(window, BuildNetwork({"Ash (Red)", "Oak (Red)"}, {}));
     ChooseStation(window, kStartStationList, "Oak");
-    ASSERT_EQ(fromNode, 1);
+    ASSERT_EQ(program.fromNode, 1);
     // Loaded in its place: node 1 belongs to a station first spelt "oak".
     LoadNetwork(window, BuildNetwork({"oak (Red)", "OAK (Blue)"}, {}));
     EXPECT_EQ(SelectedTextOf(window, kStartStationList), "oak");
@@ -361,8 +360,8 @@ TEST_F(MainWindowTest, RememberedIndexesBeyondSmallerNetworkOnlyEmptyRouteList) 
                                      {{5, 3, 100}}));
     Route(window, "Ash", "Pine");
     ASSERT_EQ(ItemsOf(window, kRouteList), (Strings{"Ash (Blue)", "Pine (Blue)"}));
-    ASSERT_EQ(fromNode, 5);
-    ASSERT_EQ(toNode, 0);
+    ASSERT_EQ(program.fromNode, 5);
+    ASSERT_EQ(program.toNode, 0);
 
     LoadNetwork(window, BuildNetwork({"Pine (Red)", "Oak (Red)"}, {{0, 1, 10}}));
     EXPECT_EQ(SelectionOf(window, kStartStationList), -1);
@@ -374,7 +373,7 @@ TEST_F(MainWindowTest, RememberedIndexesBeyondSmallerNetworkOnlyEmptyRouteList) 
     EXPECT_TRUE(ItemsOf(window, kRouteList).empty());
     EXPECT_EQ(TextOf(window, kTimeDisplay), "");
     EXPECT_EQ(RectanglesDrawn(), rectanglesBefore);
-    EXPECT_EQ(fromNode, 5);
+    EXPECT_EQ(program.fromNode, 5);
   });
 }
 
@@ -416,8 +415,8 @@ TEST_F(MainWindowTest, CommandsHandledOrPassedOn) {
       EXPECT_EQ(window.Send({WM_COMMAND, c.id, c.notification}), c.handled);
       EXPECT_FALSE(window.ended());
     }
-    EXPECT_EQ(fromNode, 0);
-    EXPECT_EQ(toNode, 0);
+    EXPECT_EQ(program.fromNode, 0);
+    EXPECT_EQ(program.toNode, 0);
   });
 }
 

@@ -7,7 +7,6 @@
 
 #include "network/network.h"
 #include "network/node_names.h"
-#include "network/stations.h"
 #include "text/cp1252.h"
 #include "text/name_compare.h"
 

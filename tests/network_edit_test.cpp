@@ -14,6 +14,7 @@
 #include "ui/add_node.h"
 #include "ui/edit_type.h"
 #include "ui/network_edit.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -89,7 +90,8 @@ TEST(EditorTemplates, EditsScrollExceptTheSpeedField) {
 class NetworkEditTest : public EditorTest {
  protected:
   NetworkEditTest() {
-    currentNetwork = MakeNetwork({"Ash (Red)", "Elm (Red)", "Elm (Blue)"}, {"Red", "Blue", "X"});
+    program.currentNetwork =
+        MakeNetwork({"Ash (Red)", "Elm (Red)", "Elm (Blue)"}, {"Red", "Blue", "X"});
   }
 
   // What the user sees of the link fields.
@@ -118,8 +120,8 @@ class NetworkEditTest : public EditorTest {
 };
 
 TEST_F(NetworkEditTest, OpensWithFilledListsAndNothingChosen) {
-  currentNode = 2;
-  partnerNode = 1;
+  program.currentNode = 2;
+  program.partnerNode = 1;
   RunEditor([&](Dialog& d) {
     const Names nodes = {"Ash (Red)", "Elm (Red)", "Elm (Blue)"};
     EXPECT_EQ(ItemsOf(d, kNodeCombo), nodes);
@@ -129,8 +131,8 @@ TEST_F(NetworkEditTest, OpensWithFilledListsAndNothingChosen) {
     ExpectView(d, {false, "", true, -1});
     d.UserClick(kNetworkEditOk);
   });
-  EXPECT_EQ(currentNode, 2);
-  EXPECT_EQ(partnerNode, 1);
+  EXPECT_EQ(program.currentNode, 2);
+  EXPECT_EQ(program.partnerNode, 1);
 }
 
 TEST_F(NetworkEditTest, ShowsTheLinkFromTheNodeToThePartner) {
@@ -150,8 +152,8 @@ TEST_F(NetworkEditTest, ShowsTheLinkFromTheNodeToThePartner) {
     ExpectView(d, {false, "1", false, 0});
     d.UserClick(kNetworkEditOk);
   });
-  EXPECT_EQ(currentNode, 1);
-  EXPECT_EQ(partnerNode, 1);
+  EXPECT_EQ(program.currentNode, 1);
+  EXPECT_EQ(program.partnerNode, 1);
   // Showing stores nothing: the editor's own writes into the fields are not edits.
   EXPECT_EQ(network().linkTime[1][2], -45);
   EXPECT_EQ(network().linkTime[1][1], -1);
@@ -159,7 +161,7 @@ TEST_F(NetworkEditTest, ShowsTheLinkFromTheNodeToThePartner) {
 }
 
 TEST_F(NetworkEditTest, ANetworkWithoutTypesShowsNoTypeEntry) {
-  currentNetwork = MakeNetwork({"A (L)", "B (L)"});
+  program.currentNetwork = MakeNetwork({"A (L)", "B (L)"});
   RunEditor([&](Dialog& d) {
     Choose(d, 0, 1);
     ExpectView(d, {false, "1", false, -1});
@@ -169,7 +171,7 @@ TEST_F(NetworkEditTest, ANetworkWithoutTypesShowsNoTypeEntry) {
 
 TEST_F(NetworkEditTest, ChoosingOnlyThePartnerUsesTheRememberedNode) {
   SetLink(network(), 2, 0, 300);
-  currentNode = 2;
+  program.currentNode = 2;
   RunEditor([&](Dialog& d) {
     d.UserSelect(kPartnerList, 0);
     ExpectView(d, {true, "300", true, 0});
@@ -237,7 +239,7 @@ TEST_F(NetworkEditTest, LinkBoxBeforeAnyChoiceActsOnTheRememberedEntry) {
 }
 
 TEST_F(NetworkEditTest, OutOfRangeIndexesStoreNothing) {
-  currentNetwork = std::make_unique<Network>();
+  program.currentNetwork = std::make_unique<Network>();
   RunEditor([&](Dialog& d) {
     d.UserClick(kLinkBox);
     EXPECT_TRUE(IsChecked(d, kLinkBox));  // only the mark changes
@@ -345,7 +347,7 @@ TEST_F(NetworkEditTest, ProcedureAnswersOnlyWhatItHandles) {
 TEST_F(NetworkEditTest, BothButtonsKeepEveryChangeAndMarkStations) {
   for (int button : {kNetworkEditOk, kNetworkEditCancel}) {
     SCOPED_TRACE(button);
-    currentNetwork = MakeNetwork({"Ash (Red)", "Elm (Red)", "elm (Blue)"}, {"Red"});
+    program.currentNetwork = MakeNetwork({"Ash (Red)", "Elm (Red)", "elm (Blue)"}, {"Red"});
     RunEditor([&](Dialog& d) {
       Choose(d, 1, 2);
       d.UserClick(kLinkBox);
@@ -382,8 +384,8 @@ TEST_F(NetworkEditTest, CreatedNodeIsListedLastWithoutLinks) {
     d.UserClick(kNetworkEditOk);
   });
   EXPECT_EQ(backend.closedDialogs().front().name, "AddNode");
-  EXPECT_EQ(currentNode, 0);
-  EXPECT_EQ(partnerNode, 3);
+  EXPECT_EQ(program.currentNode, 0);
+  EXPECT_EQ(program.partnerNode, 3);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(network().linkTime[3][i], -1);
     EXPECT_EQ(network().linkTime[i][3], -1);
@@ -419,8 +421,8 @@ TEST_F(NetworkEditTest, NewNetworkEmptiesTheListsAndResetsTheIndexes) {
     for (int id : {kNodeCombo, kPartnerList, kTypeCombo}) EXPECT_TRUE(ItemsOf(d, id).empty());
     // The link fields keep what they showed until the next choice.
     ExpectView(d, {true, "60", true, -1});
-    EXPECT_EQ(currentNode, 0);
-    EXPECT_EQ(partnerNode, 0);
+    EXPECT_EQ(program.currentNode, 0);
+    EXPECT_EQ(program.partnerNode, 0);
     // Nothing to act on in the empty network.
     d.UserClick(kLinkBox);
     d.UserEditText(kTimeField, "5");
@@ -435,18 +437,18 @@ TEST_F(NetworkEditTest, FileCommandsBelongToTheEditorAndLeaveMainWindowAlone) {
   Dialog planner(
       kMainWindowTemplate, [](Dialog&, const DialogMessage&) { return false; }, nullptr);
   Dialog* const routePlanner = &planner;
-  mainWindow = routePlanner;
-  const Network* before = currentNetwork.get();
-  currentNode = 2;
-  partnerNode = 1;
+  program.mainWindow = routePlanner;
+  const Network* before = program.currentNetwork.get();
+  program.currentNode = 2;
+  program.partnerNode = 1;
   backend.AnswerFileDialog(std::nullopt);
   backend.AnswerFileDialog(std::nullopt);
   RunEditor([&](Dialog& d) {
     d.UserSelect(kNodeCombo, 1);
     d.UserClick(kSaveNetworkButton);
-    EXPECT_EQ(mainWindow, routePlanner);
+    EXPECT_EQ(program.mainWindow, routePlanner);
     d.UserClick(kLoadNetworkButton);
-    EXPECT_EQ(mainWindow, routePlanner);
+    EXPECT_EQ(program.mainWindow, routePlanner);
     // Refilled after the cancelled load, without a selection.
     EXPECT_EQ(ItemsOf(d, kNodeCombo).size(), 3u);
     EXPECT_EQ(SelectionOf(d, kNodeCombo), -1);
@@ -458,9 +460,9 @@ TEST_F(NetworkEditTest, FileCommandsBelongToTheEditorAndLeaveMainWindowAlone) {
   EXPECT_EQ(backend.fileDialogs()[1].owner, "NetworkEdit");
   EXPECT_EQ(backend.fileDialogs()[1].kind, Backend::FileDialogKind::Open);
   EXPECT_EQ(backend.beeps(), (std::vector<unsigned>{0xFFFF}));  // the cancelled save
-  EXPECT_EQ(currentNetwork.get(), before);
-  EXPECT_EQ(currentNode, 1);
-  EXPECT_EQ(partnerNode, 1);
+  EXPECT_EQ(program.currentNetwork.get(), before);
+  EXPECT_EQ(program.currentNode, 1);
+  EXPECT_EQ(program.partnerNode, 1);
 }
 
 TEST_F(NetworkEditTest, LoadingASmallerNetworkKeepsTheIndexes) {
@@ -477,8 +479,8 @@ TEST_F(NetworkEditTest, LoadingASmallerNetworkKeepsTheIndexes) {
     d.UserClick(kLoadNetworkButton);
     EXPECT_EQ(ItemsOf(d, kNodeCombo), (Names{"P (L)", "Q (L)"}));
     EXPECT_EQ(ItemsOf(d, kTypeCombo), (Names{"L"}));
-    EXPECT_EQ(currentNode, 2);
-    EXPECT_EQ(partnerNode, 1);
+    EXPECT_EQ(program.currentNode, 2);
+    EXPECT_EQ(program.partnerNode, 1);
     // Node 2 is beyond the loaded network: nothing to show, nothing to store.
     d.UserSelect(kPartnerList, 0);
     ExpectView(d, {false, "60", false, -1});

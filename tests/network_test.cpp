@@ -11,9 +11,9 @@
 
 #include "network/cell_store.h"
 #include "network/node_names.h"
-#include "network/stations.h"
 #include "support/network_compare.h"
 #include "support/random_network.h"
+#include "text/name_compare.h"
 
 namespace {
 

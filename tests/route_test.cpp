@@ -19,6 +19,7 @@
 #include "network/network.h"
 #include "network/node_names.h"
 #include "route/route_search.h"
+#include "route/route_trace.h"
 #include "support/literal_route.h"
 #include "support/network_compare.h"
 #include "support/random_network.h"

@@ -28,10 +28,10 @@
 #include "support/user_actions.h"
 #include "text/name_compare.h"
 #include "ui/app.h"
-#include "ui/current_network.h"
 #include "ui/edit_type.h"
 #include "ui/main_window.h"
 #include "ui/network_edit.h"
+#include "ui/program_state.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LINWERK_LEAK_CHECK 1
@@ -53,13 +53,13 @@ class SessionLeakTest : public ::testing::Test {
   SessionLeakTest() : installed_(backend) {
     ResetRememberedState();
     // The entry routine makes the first network itself.
-    currentNetwork.reset();
+    program.currentNetwork.reset();
   }
   ~SessionLeakTest() override {
     // Start-up installs the program's out-of-memory handler.
     std::set_new_handler(nullptr);
-    currentNetwork.reset();
-    mainWindow = nullptr;
+    program.currentNetwork.reset();
+    program.mainWindow = nullptr;
   }
 
   // Plays `script` in the next dialog, opened by clicking `button` of `owner`.
@@ -184,8 +184,8 @@ TEST_F(SessionLeakTest, WholeSessionThroughEveryDialogLeavesNothingBehind) {
   });
 
   EXPECT_EQ(LinwerkMain(), 0);
-  EXPECT_EQ(currentNetwork, nullptr) << "the last network outlived the program";
-  EXPECT_EQ(mainWindow, nullptr);
+  EXPECT_EQ(program.currentNetwork, nullptr) << "the last network outlived the program";
+  EXPECT_EQ(program.mainWindow, nullptr);
   EXPECT_EQ(backend.pendingScripts(), 0u);
   EXPECT_EQ(backend.pendingFileAnswers(), 0u);
 

@@ -24,6 +24,7 @@
 #include "support/user_actions.h"
 #include "text/name_compare.h"
 #include "ui/main_window.h"
+#include "ui/program_state.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +48,7 @@ class SessionTest : public EditorTest {
   void EditNetwork(Dialog& planner, HeadlessBackend::Script script) {
     backend.ExpectDialog("NetworkEdit", std::move(script));
     planner.UserClick(kEditNetworkButton);
-    EXPECT_EQ(mainWindow, &planner);
+    EXPECT_EQ(program.mainWindow, &planner);
   }
 
   void CreateNode(Dialog& editor, const std::string& name) {
@@ -102,7 +103,7 @@ const Names kExampleRoute = {"Ash (Red)", "Elm (Red)", "Elm (Blue)", "Oak (Blue)
 
 TEST_F(SessionTest, BuildRouteSaveAndLoadTheWorkedExample) {
   RunPlanner([&](Dialog& planner) {
-    EXPECT_EQ(mainWindow, &planner);
+    EXPECT_EQ(program.mainWindow, &planner);
     EditNetwork(planner, [&](Dialog& editor) {
       BuildExample(editor);
       editor.UserClick(kNetworkEditOk);
@@ -124,7 +125,7 @@ TEST_F(SessionTest, BuildRouteSaveAndLoadTheWorkedExample) {
       EXPECT_EQ(ItemsOf(editor, kTypeCombo), (Names{"Red", "Blue", "Change"}));
       editor.UserClick(kNetworkEditCancel);
     });
-    EXPECT_EQ(mainWindow, &planner);
+    EXPECT_EQ(program.mainWindow, &planner);
     EXPECT_TRUE(SameNetwork(*ExampleNetwork(), network()));
     // The loaded network has no search behind it yet: the time display is cleared, the
     // remembered stations are selected again.
@@ -142,7 +143,7 @@ TEST_F(SessionTest, BuildRouteSaveAndLoadTheWorkedExample) {
 }
 
 TEST_F(SessionTest, RemovedLinkIsNotTravelledAndRestoredLinkIs) {
-  currentNetwork = ExampleNetwork();
+  program.currentNetwork = ExampleNetwork();
   network().MarkFirstOfStation();
   RunPlanner([&](Dialog& planner) {
     EditNetwork(planner, [&](Dialog& editor) {
@@ -174,7 +175,7 @@ TEST_F(SessionTest, RemovedLinkIsNotTravelledAndRestoredLinkIs) {
 }
 
 TEST_F(SessionTest, TypedTimeAboveTheSignedRangeRemovesTheLinkForTheSearch) {
-  currentNetwork = ExampleNetwork();
+  program.currentNetwork = ExampleNetwork();
   network().MarkFirstOfStation();
   RunPlanner([&](Dialog& planner) {
     EditNetwork(planner, [&](Dialog& editor) {
@@ -203,9 +204,9 @@ TEST_F(SessionTest, ImportedScriptReplacesTheNetwork) {
     ImportScript(*file, expected);
   }
   ASSERT_GT(expected.nodeCount, 0);
-  currentNetwork = ExampleNetwork();
+  program.currentNetwork = ExampleNetwork();
   network().MarkFirstOfStation();
-  toNode = 3;  // beyond the script's network if it is small; a node of it otherwise
+  program.toNode = 3;  // beyond the script's network if it is small; a node of it otherwise
   backend.AnswerFileDialog(script);
   RunPlanner([&](Dialog& planner) {
     EditNetwork(planner, [&](Dialog& editor) {

@@ -29,8 +29,8 @@
 #include "support/program_state.h"
 #include "support/temp_dir.h"
 #include "ui/app.h"
-#include "ui/current_network.h"
 #include "ui/main_window.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ class StartupTest : public ::testing::Test {
   StartupTest() : installed_(backend) {
     ResetRememberedState();
     // Start-up makes the current network itself.
-    currentNetwork.reset();
+    program.currentNetwork.reset();
   }
   ~StartupTest() override {
     // Start-up installs the program's handler; later tests should see failed allocations as
@@ -49,8 +49,8 @@ class StartupTest : public ::testing::Test {
     std::set_new_handler(nullptr);
     std::signal(SIGPIPE, SIG_DFL);
     std::signal(SIGXFSZ, SIG_DFL);
-    currentNetwork.reset();
-    mainWindow = nullptr;
+    program.currentNetwork.reset();
+    program.mainWindow = nullptr;
   }
 
   void TearDown() override {
@@ -85,10 +85,10 @@ TEST_F(StartupTest, NoticeWithoutOwnerComesBeforeWindowOnEmptyNetwork) {
     EXPECT_EQ(notice.caption, "Quorvane");
     EXPECT_EQ(notice.style, MB_OK | MB_ICONEXCLAMATION);
 
-    ASSERT_NE(currentNetwork, nullptr);
-    EXPECT_EQ(currentNetwork->nodeCount, 0);
+    ASSERT_NE(program.currentNetwork, nullptr);
+    EXPECT_EQ(program.currentNetwork->nodeCount, 0);
     EXPECT_EQ(window.owner(), nullptr);
-    EXPECT_EQ(mainWindow, &window);
+    EXPECT_EQ(program.mainWindow, &window);
     EXPECT_TRUE(ItemsOf(window, kStartStationList).empty());
     EXPECT_TRUE(ItemsOf(window, kDestinationStationList).empty());
     window.UserClose();
@@ -133,7 +133,7 @@ class OpenFromOutsideTest : public StartupTest {
   // backend that has shown nothing yet.
   OpenedAtStart Start(const std::string& file) {
     ResetRememberedState();
-    currentNetwork.reset();
+    program.currentNetwork.reset();
     backend = HeadlessBackend();
     OpenedAtStart seen;
     backend.ExpectDialog("MainWindow", [&](Dialog& window) {
@@ -143,9 +143,10 @@ class OpenFromOutsideTest : public StartupTest {
       if (selected >= 0) seen.startSelected = seen.startStations.at(selected);
       EXPECT_EQ(ItemsOf(window, kDestinationStationList), seen.startStations);
       EXPECT_EQ(SelectionOf(window, kDestinationStationList), selected);
-      seen.nodeCount = currentNetwork->nodeCount;
+      seen.nodeCount = program.currentNetwork->nodeCount;
       if (seen.nodeCount > 0) {
-        seen.stationOfNodeZero = SplitNodeName(currentNetwork->nodeNames[0], NamePart::Station);
+        seen.stationOfNodeZero =
+            SplitNodeName(program.currentNetwork->nodeNames[0], NamePart::Station);
       }
       window.UserClose();
     });
@@ -207,13 +208,13 @@ TEST_F(OpenFromOutsideTest, FileThatCannotBeReadIsReportedAndNetworkStaysEmpty) 
 TEST_F(StartupTest, ShutdownDestroysWhicheverNetworkIsCurrent) {
   backend.ExpectDialog("MainWindow", [](Dialog& window) {
     // As the editor's "New network" or Open would: the first network goes, another comes.
-    currentNetwork = std::make_unique<Network>();
-    currentNetwork->AppendNode("Ash (Red)");
+    program.currentNetwork = std::make_unique<Network>();
+    program.currentNetwork->AppendNode("Ash (Red)");
     window.UserClose();
   });
   LinwerkMain();
-  EXPECT_EQ(currentNetwork, nullptr);
-  EXPECT_EQ(mainWindow, nullptr) << "points at a window that no longer exists";
+  EXPECT_EQ(program.currentNetwork, nullptr);
+  EXPECT_EQ(program.mainWindow, nullptr) << "points at a window that no longer exists";
 }
 
 TEST_F(StartupTest, OutOfMemoryHandlerInstalledAndEndsProgram) {

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <unordered_map>
 
-#include "network/stations.h"
+#include "text/name_compare.h"
 
 namespace {
 

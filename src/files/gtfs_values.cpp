@@ -6,12 +6,9 @@
 #include <chrono>
 
 #include "text/cp1252.h"
+#include "text/digits.h"
 
 namespace {
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // The digits of `text` from `at`, at least one and at most `most`; advances `at`.
 std::optional<int32_t> Digits(std::string_view text, size_t& at, size_t most) {

@@ -17,7 +17,7 @@
 #include "network/input_error.h"
 #include "network/network.h"
 #include "network/node_names.h"
-#include "network/stations.h"
+#include "text/name_compare.h"
 
 namespace {
 

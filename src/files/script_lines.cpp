@@ -7,6 +7,7 @@
 
 #include "files/file.h"
 #include "network/input_error.h"
+#include "text/digits.h"
 
 namespace {
 
@@ -18,10 +19,6 @@ constexpr char lineFeed = '\n';
 constexpr const char* noLineFeedMessage =
     "No LF after CR!!!! (well, this is better than a GP fault)";
 constexpr const char* lineFeedOnlyHint = "lines end in CR LF; this file seems to use LF only";
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 int32_t NumberOf(std::string_view line) {
   if (line.empty() || !IsDigit(line[0])) return -1;

@@ -14,8 +14,8 @@
 #include "network/network.h"
 #include "network/node_names.h"
 #include "network/station_list.h"
-#include "network/stations.h"
 #include "text/cp1252.h"
+#include "text/name_compare.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "network/node_names.h"
@@ -106,4 +108,13 @@ int16_t Network::FindType(std::string_view name) const {
 
 int16_t Network::FindStationNode(std::string_view station) const {
   return stations_.Find(station);
+}
+
+void Network::MarkFirstOfStation() {
+  firstOfStation.assign(nodeCount, 0);
+  std::unordered_set<std::string> seen;
+  for (int i = 0; i < nodeCount; ++i) {
+    const bool first = seen.insert(FoldName(SplitNodeName(nodeNames[i], NamePart::Station))).second;
+    firstOfStation[i] = first ? 1 : 0;
+  }
 }

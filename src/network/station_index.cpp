@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "network/node_names.h"
-#include "network/stations.h"
+#include "text/name_compare.h"
 
 int16_t StationIndex::Find(std::string_view station) const {
   const auto found = byName_.find(FoldName(station));

@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "platform/device_context.h"
-#include "platform/services.h"
+#include "platform/dialog.h"
+#include "platform/requests.h"
 
 // What a backend provides: the modal loop and everything the user sees or hears. The rules of
 // the dialogs live in Dialog; a backend only shows state and delivers the user's actions.

@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <memory>
-
-class Dialog;
-
 enum class StockObject { NullPen, BlackBrush, LightGrayBrush };
 inline constexpr StockObject NULL_PEN = StockObject::NullPen;
 inline constexpr StockObject BLACK_BRUSH = StockObject::BlackBrush;
@@ -33,9 +29,3 @@ inline void SelectObject(DeviceContext& dc, StockObject object) {
 inline void Rectangle(DeviceContext& dc, int left, int top, int right, int bottom) {
   dc.Rectangle(left, top, right, bottom);
 }
-
-// A context for the client area of `window`; with no window, one that draws nothing.
-std::unique_ptr<DeviceContext> GetDC(Dialog* window);
-void ReleaseDC(Dialog* window, std::unique_ptr<DeviceContext> dc);
-// The client rectangle of `window` (left and top 0); all zero with no window.
-Rect GetClientRect(Dialog* window);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/services.h"
+#include "text/digits.h"
 
 // Sections: enabling and check boxes; text and numbers; list and combo messages.
 
@@ -21,10 +22,6 @@ const ControlState* ListTarget(const Dialog& dialog, int id, ControlKind kind) {
 
 ControlState* ListTarget(Dialog& dialog, int id, ControlKind kind) {
   return const_cast<ControlState*>(ListTarget(std::as_const(dialog), id, kind));
-}
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
 }
 
 // Leading blanks, digits, then nothing but blanks; the value must fit `limit`.

@@ -5,6 +5,7 @@
 // Texts are Windows-1252 bytes throughout; backends convert them for display. Paths are the
 // system's own (UTF-8) strings.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
 #include "platform/messages.h"
+#include "platform/requests.h"
 
 // --- Modal dialogs -------------------------------------------------------------------------
 
@@ -100,7 +102,6 @@ inline constexpr int IDOK_RESULT = IDOK;
 int MessageBox(Dialog* owner, std::string_view text, std::string_view caption, unsigned style);
 void MessageBeep(unsigned type);  // 0xFFFF: the simple beep
 
-enum class CursorId { Arrow, Wait };
 inline constexpr CursorId IDC_ARROW = CursorId::Arrow;
 inline constexpr CursorId IDC_WAIT = CursorId::Wait;
 using Cursor = CursorId;
@@ -123,6 +124,12 @@ class WaitCursor {
 void BeginPaint(Dialog& dialog);
 void EndPaint(Dialog& dialog);
 
+// A context for the client area of `window`; with no window, one that draws nothing.
+std::unique_ptr<DeviceContext> GetDC(Dialog* window);
+void ReleaseDC(Dialog* window, std::unique_ptr<DeviceContext> dc);
+// The client rectangle of `window` (left and top 0); all zero with no window.
+Rect GetClientRect(Dialog* window);
+
 // Ends the program at once after showing `message` (through the backend; without one, on
 // stderr, with exit status 1).
 [[noreturn]] void FatalAppExit(int action, std::string_view message);
@@ -132,21 +139,6 @@ void EndPaint(Dialog& dialog);
 inline constexpr unsigned OFN_HIDEREADONLY = 0x0004;
 inline constexpr unsigned OFN_PATHMUSTEXIST = 0x0800;
 inline constexpr unsigned OFN_FILEMUSTEXIST = 0x1000;
-
-struct FileFilter {
-  std::string description;  // "Network files(*.NTW)"
-  std::string pattern;      // "*.NTW"; matched without regard to case
-};
-
-struct OpenFileName {
-  Dialog* owner = nullptr;
-  std::vector<FileFilter> filters;
-  int filterIndex = 1;  // 1-based
-  std::string file;     // initial name in, chosen path out
-  std::string title;
-  unsigned flags = 0;
-  std::string defExt;  // added to a name typed without an extension
-};
 
 // Return false when the user cancelled (or there is no backend); `request.file` is then
 // unchanged. The owner is disabled while the dialog shows.

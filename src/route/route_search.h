@@ -17,8 +17,3 @@ class Network;
 // network's link index; the temporary nodes never enter the network.
 void FindRoute(Network& network, int16_t fromNode, int16_t toNode, std::vector<int16_t>& route,
                int16_t& routeLength, ProgressSink progress = {});
-
-// Traces the route from endNode back to startNode over the enlarged network (the temporary
-// nodes included), using the distances of the nodes that the search settled.
-void TraceRoute(const Network& network, int16_t startNode, int16_t endNode,
-                std::vector<int16_t>& route, int16_t& routeLength);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "network/network.h"
-#include "route/route_search.h"
 #include "route/searched_network.h"
 
 namespace {

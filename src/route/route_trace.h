@@ -4,7 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+class Network;
 class SearchedNetwork;
+
+// Traces the route from endNode back to startNode over the enlarged network (the temporary
+// nodes included), using the distances of the nodes that the search settled.
+void TraceRoute(const Network& network, int16_t startNode, int16_t endNode,
+                std::vector<int16_t>& route, int16_t& routeLength);
 
 // The trace-back shared by TraceRoute and FindRoute. network.LowestPredecessor(c) is, for every
 // node c of the enlarged network, the lowest-index predecessor of c (-1 when c has none); the

@@ -2,6 +2,8 @@
 #include "text/name_compare.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 unsigned char FoldNameChar(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 0x20);
@@ -30,4 +32,10 @@ int CompareNames(std::string_view a, std::string_view b) {
   }
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
+}
+
+std::string FoldName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = static_cast<char>(FoldNameChar(static_cast<unsigned char>(c)));
+  return folded;
 }

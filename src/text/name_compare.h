@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The one comparison of names in the program: case-insensitive over Windows-1252, the code page
@@ -15,3 +16,7 @@ int CompareNames(std::string_view a, std::string_view b);
 inline bool NamesEqual(std::string_view a, std::string_view b) {
   return CompareNames(a, b) == 0;
 }
+
+// A name folded with FoldNameChar: two names are equal by NamesEqual exactly when their folded
+// forms are equal byte for byte, so folded names can key hash tables.
+std::string FoldName(std::string_view name);

@@ -7,7 +7,7 @@
 #include "network/network.h"
 #include "platform/services.h"
 #include "resources/add_node_template.h"
-#include "ui/current_network.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ namespace {
 constexpr int kNameBuffer = 99;
 
 void AppendTypedNode(Dialog& dialog) {
-  assert(currentNetwork && "the new-node dialog runs on a current network");
-  Network& network = *currentNetwork;
+  assert(program.currentNetwork && "the new-node dialog runs on a current network");
+  Network& network = *program.currentNetwork;
   // The node count is 16-bit and the route search appends two nodes of its own.
   if (network.nodeCount >= Network::maxNodes) {
     MessageBox(&dialog,

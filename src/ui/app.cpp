@@ -10,9 +10,9 @@
 #include "build_info.h"
 #include "files/safe_save.h"
 #include "resources/templates.h"
-#include "ui/current_network.h"
 #include "ui/file_commands.h"
 #include "ui/main_window.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void OpenFromOutside(const std::string& path) {
   auto network = ReadNetworkFile(nullptr, path);
   if (!network) return;
   network->MarkFirstOfStation();
-  currentNetwork = std::move(network);
+  program.currentNetwork = std::move(network);
 }
 
 }  // namespace
@@ -55,17 +55,17 @@ int LinwerkMain(const std::string& fileToOpen) {
   // empty-handed: the handler ends the program.
   std::set_new_handler(OutOfMemory);
   IgnoreWriteSignals();
-  appInstance = Instance{};
-  currentNetwork = std::make_unique<Network>();
-  mainWindowInstance = MakeProcInstance(MainWindowProc, appInstance);
+  program.appInstance = Instance{};
+  program.currentNetwork = std::make_unique<Network>();
+  program.mainWindowInstance = MakeProcInstance(MainWindowProc, program.appInstance);
 
   MessageBox(nullptr, StartupNotice(), kStartupNoticeCaption, MB_OK | MB_ICONEXCLAMATION);
   if (!fileToOpen.empty()) OpenFromOutside(fileToOpen);
-  DialogBox(appInstance, kMainWindowTemplate, nullptr, mainWindowInstance);
+  DialogBox(program.appInstance, kMainWindowTemplate, nullptr, program.mainWindowInstance);
   // The window is gone: nothing may name it as the main window any more.
-  mainWindow = nullptr;
+  program.mainWindow = nullptr;
 
   // The editor may have replaced the first network; whichever is current goes now.
-  currentNetwork.reset();
+  program.currentNetwork.reset();
   return 0;
 }

@@ -3,13 +3,6 @@
 
 #include <string>
 
-#include "platform/services.h"
-
-// The program's instance handle, kept from start-up for every dialog.
-inline Instance appInstance;
-// The procedure instance of the route planner window, made at start-up.
-inline DialogProc mainWindowInstance = nullptr;
-
 // The out-of-memory handler: ends the program at once with its message.
 void OutOfMemory();
 

@@ -9,8 +9,8 @@
 #include "network/network.h"
 #include "platform/services.h"
 #include "resources/edit_type_template.h"
-#include "ui/current_network.h"
 #include "ui/list_fillers.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -18,12 +18,12 @@ namespace {
 constexpr int kNameBuffer = 99;
 
 Network& Current() {
-  assert(currentNetwork && "the type editor runs on a current network");
-  return *currentNetwork;
+  assert(program.currentNetwork && "the type editor runs on a current network");
+  return *program.currentNetwork;
 }
 
 bool TypeInRange(const Network& network) {
-  return currentType >= 0 && currentType < network.typeCount;
+  return program.currentType >= 0 && program.currentType < network.typeCount;
 }
 
 std::string ReadName(const Dialog& dialog) {
@@ -35,8 +35,9 @@ uint16_t ReadSpeed(const Dialog& dialog) {
 }
 
 void ShowType(Dialog& dialog, const Network& network) {
-  SetDlgItemText(dialog, kTypeNameField, network.typeNames[currentType]);
-  SetDlgItemInt(dialog, kTypeSpeedField, network.typeSpeed[currentType], Signedness::Unsigned);
+  SetDlgItemText(dialog, kTypeNameField, network.typeNames[program.currentType]);
+  SetDlgItemInt(dialog, kTypeSpeedField, network.typeSpeed[program.currentType],
+                Signedness::Unsigned);
 }
 
 void InitDialog(Dialog& dialog) {
@@ -44,7 +45,7 @@ void InitDialog(Dialog& dialog) {
   FillTypeList(dialog, kTypeList, network);
   // The fields stay empty when currentType is beyond a replaced network's types.
   if (!TypeInRange(network)) return;
-  SendDlgItemMessage(dialog, kTypeList, LB_SETCURSEL, currentType);
+  SendDlgItemMessage(dialog, kTypeList, LB_SETCURSEL, program.currentType);
   ShowType(dialog, network);
 }
 
@@ -53,9 +54,9 @@ void InitDialog(Dialog& dialog) {
 void SelectType(Dialog& dialog) {
   Network& network = Current();
   if (!TypeInRange(network)) return;
-  network.typeNames[currentType] = ReadName(dialog);
-  network.typeSpeed[currentType] = ReadSpeed(dialog);
-  currentType = static_cast<int16_t>(SendDlgItemMessage(dialog, kTypeList, LB_GETCURSEL));
+  network.typeNames[program.currentType] = ReadName(dialog);
+  network.typeSpeed[program.currentType] = ReadSpeed(dialog);
+  program.currentType = static_cast<int16_t>(SendDlgItemMessage(dialog, kTypeList, LB_GETCURSEL));
   if (!TypeInRange(network)) return;
   ShowType(dialog, network);
 }
@@ -73,9 +74,9 @@ void AddType(Dialog& dialog) {
     return;
   }
   network.AppendType(ReadName(dialog), ReadSpeed(dialog));
-  currentType = static_cast<int16_t>(network.typeCount - 1);
+  program.currentType = static_cast<int16_t>(network.typeCount - 1);
   FillTypeList(dialog, kTypeList, network);
-  SendDlgItemMessage(dialog, kTypeList, LB_SETCURSEL, currentType);
+  SendDlgItemMessage(dialog, kTypeList, LB_SETCURSEL, program.currentType);
 }
 
 bool Command(Dialog& dialog, const DialogMessage& message) {

@@ -5,11 +5,7 @@
 
 #include "platform/messages.h"
 
-// The type index the name and speed fields stand for: the type last selected or added. It
-// outlives the dialog and a replaced network, so it may lie beyond the current network's types.
-inline int16_t currentType = 0;
-
-// The type editor: the fields are stored into type currentType when another type is selected;
-// "Add" appends a type made from the fields (a network that holds 32767 types takes no more:
-// "Add" then says so); "OK" and "Cancel" only close the dialog.
+// The type editor: the fields are stored into type program.currentType when another type is
+// selected; "Add" appends a type made from the fields (a network that holds 32767 types takes no
+// more: "Add" then says so); "OK" and "Cancel" only close the dialog.
 bool EditTypeProc(Dialog& dialog, const DialogMessage& message);

@@ -8,9 +8,8 @@
 #include "resources/main_window_template.h"
 #include "resources/templates.h"
 #include "text/name_compare.h"
-#include "ui/app.h"
-#include "ui/current_network.h"
 #include "ui/network_edit.h"
+#include "ui/program_state.h"
 #include "ui/progress_bar.h"
 #include "ui/route_listing.h"
 
@@ -57,41 +56,43 @@ void RememberStation(const Dialog& dialog, int comboId, int16_t& node) {
   const int index = SendDlgItemMessage(dialog, comboId, CB_GETCURSEL);
   if (index < 0) return;
   const std::string station = SendDlgItemMessage(dialog, comboId, CB_GETLBTEXT, index);
-  node = currentNetwork->FindStationNode(station);
+  node = program.currentNetwork->FindStationNode(station);
 }
 
 // --- Commands -------------------------------------------------------------------------------
 
 // Refills both station lists from the current network and selects the stations chosen last.
 void ShowStations(Dialog& dialog) {
-  const Network& network = *currentNetwork;
+  const Network& network = *program.currentNetwork;
   FillStationCombo(dialog, kStartStationList, network);
   FillStationCombo(dialog, kDestinationStationList, network);
-  SelectStation(dialog, kStartStationList, network, fromNode);
-  SelectStation(dialog, kDestinationStationList, network, toNode);
+  SelectStation(dialog, kStartStationList, network, program.fromNode);
+  SelectStation(dialog, kDestinationStationList, network, program.toNode);
 }
 
 void EditNetworkCommand(Dialog& dialog) {
-  DialogBox(appInstance, kNetworkEditTemplate, &dialog, networkEditInstance);
+  DialogBox(program.appInstance, kNetworkEditTemplate, &dialog, program.networkEditInstance);
   ShowStations(dialog);
-  const Network& network = *currentNetwork;
+  const Network& network = *program.currentNetwork;
   // The route list keeps its route. Its time still holds while that route's last node is a
   // settled node; a replaced network has settled nothing yet.
-  if (!IsNode(network, routeEnd) || network.searchSettled[routeEnd] != 1) routeEnd = -1;
-  ShowRouteTime(dialog, network, routeEnd);
+  if (!IsNode(network, program.routeEnd) || network.searchSettled[program.routeEnd] != 1)
+    program.routeEnd = -1;
+  ShowRouteTime(dialog, network, program.routeEnd);
 }
 
 // Lists the route with the progress bar drawn into the window while the search runs.
 int16_t ListRoute(Dialog& dialog) {
   ProgressBar progressBar(dialog);
-  return ShowRoute(*currentNetwork, fromNode, toNode, dialog, kRouteList, progressBar);
+  return ShowRoute(*program.currentNetwork, program.fromNode, program.toNode, dialog, kRouteList,
+                   progressBar);
 }
 
 void GoCommand(Dialog& dialog) {
-  if (fromNode < 0 || toNode < 0) return;
+  if (program.fromNode < 0 || program.toNode < 0) return;
   const WaitCursor wait;
-  routeEnd = ListRoute(dialog);
-  ShowRouteTime(dialog, *currentNetwork, routeEnd);
+  program.routeEnd = ListRoute(dialog);
+  ShowRouteTime(dialog, *program.currentNetwork, program.routeEnd);
 }
 
 bool Command(Dialog& dialog, const DialogMessage& message) {
@@ -101,11 +102,11 @@ bool Command(Dialog& dialog, const DialogMessage& message) {
       return true;
     case kStartStationList:
       if (message.notification != CBN_SELCHANGE) return false;
-      RememberStation(dialog, kStartStationList, fromNode);
+      RememberStation(dialog, kStartStationList, program.fromNode);
       return true;
     case kDestinationStationList:
       if (message.notification != CBN_SELCHANGE) return false;
-      RememberStation(dialog, kDestinationStationList, toNode);
+      RememberStation(dialog, kDestinationStationList, program.toNode);
       return true;
     case kGoButton:
       GoCommand(dialog);
@@ -124,10 +125,10 @@ bool Command(Dialog& dialog, const DialogMessage& message) {
 bool MainWindowProc(Dialog& dialog, const DialogMessage& message) {
   switch (message.message) {
     case WM_INITDIALOG:
-      mainWindow = &dialog;
-      networkEditInstance = MakeProcInstance(NetworkEditProc, appInstance);
+      program.mainWindow = &dialog;
+      program.networkEditInstance = MakeProcInstance(NetworkEditProc, program.appInstance);
       // Empty at a plain start; a file opened from outside is listed at once.
-      if (currentNetwork && currentNetwork->nodeCount > 0) ShowStations(dialog);
+      if (program.currentNetwork && program.currentNetwork->nodeCount > 0) ShowStations(dialog);
       return true;
     case WM_COMMAND:
       return Command(dialog, message);

@@ -11,11 +11,10 @@
 #include "resources/network_edit_template.h"
 #include "resources/templates.h"
 #include "ui/add_node.h"
-#include "ui/app.h"
-#include "ui/current_network.h"
 #include "ui/edit_type.h"
 #include "ui/file_commands.h"
 #include "ui/list_fillers.h"
+#include "ui/program_state.h"
 
 // Sections: the edited link / ShowLink / the commands / the procedure.
 
@@ -24,21 +23,21 @@ namespace {
 // --- The edited link ---------------------------------------------------------------------
 
 Network& Current() {
-  assert(currentNetwork && "the editor runs on a current network");
-  return *currentNetwork;
+  assert(program.currentNetwork && "the editor runs on a current network");
+  return *program.currentNetwork;
 }
 
 // Both indexes name nodes of the current network; only then is the link entry read or written.
 bool LinkInRange(const Network& network) {
-  return currentNode >= 0 && currentNode < network.nodeCount && partnerNode >= 0 &&
-         partnerNode < network.nodeCount;
+  return program.currentNode >= 0 && program.currentNode < network.nodeCount &&
+         program.partnerNode >= 0 && program.partnerNode < network.nodeCount;
 }
 
 int16_t LinkTime(const Network& network) {
-  return network.linkTime[currentNode][partnerNode];
+  return network.linkTime[program.currentNode][program.partnerNode];
 }
 int16_t LinkType(const Network& network) {
-  return network.linkType[currentNode][partnerNode];
+  return network.linkType[program.currentNode][program.partnerNode];
 }
 
 // 16-bit two's complement negation: -32768 and 0 stay as they are.
@@ -51,8 +50,8 @@ int16_t Negate(int16_t value) {
 // Nested uses keep the flag set until the outermost ends.
 class FieldsUpdate {
  public:
-  FieldsUpdate() : previous_(fieldsUpdating) { fieldsUpdating = 1; }
-  ~FieldsUpdate() { fieldsUpdating = previous_; }
+  FieldsUpdate() : previous_(program.fieldsUpdating) { program.fieldsUpdating = 1; }
+  ~FieldsUpdate() { program.fieldsUpdating = previous_; }
   FieldsUpdate(const FieldsUpdate&) = delete;
   FieldsUpdate& operator=(const FieldsUpdate&) = delete;
 
@@ -81,18 +80,19 @@ void FillAllLists(Dialog& dialog) {
 // --- The commands --------------------------------------------------------------------------
 
 void InitDialog(Dialog& dialog) {
-  addNodeInstance = MakeProcInstance(AddNodeProc, appInstance);
-  editTypeInstance = MakeProcInstance(EditTypeProc, appInstance);
+  program.addNodeInstance = MakeProcInstance(AddNodeProc, program.appInstance);
+  program.editTypeInstance = MakeProcInstance(EditTypeProc, program.appInstance);
   FillAllLists(dialog);
 }
 
 void ChooseNode(Dialog& dialog) {
-  currentNode = static_cast<int16_t>(SendDlgItemMessage(dialog, kNodeCombo, CB_GETCURSEL));
+  program.currentNode = static_cast<int16_t>(SendDlgItemMessage(dialog, kNodeCombo, CB_GETCURSEL));
   ShowLink(dialog);
 }
 
 void ChoosePartner(Dialog& dialog) {
-  partnerNode = static_cast<int16_t>(SendDlgItemMessage(dialog, kPartnerList, LB_GETCURSEL));
+  program.partnerNode =
+      static_cast<int16_t>(SendDlgItemMessage(dialog, kPartnerList, LB_GETCURSEL));
   ShowLink(dialog);
 }
 
@@ -101,7 +101,7 @@ void ClickLinkBox(Dialog& dialog) {
   Network& network = Current();
   if (!LinkInRange(network)) return;
   const int16_t time = Negate(LinkTime(network));
-  network.SetLinkTime(currentNode, partnerNode, time);
+  network.SetLinkTime(program.currentNode, program.partnerNode, time);
   const bool removed = time < 0;
   EnableLinkFields(dialog, !removed);
   WriteTime(dialog, removed ? Negate(time) : time);
@@ -110,40 +110,40 @@ void ClickLinkBox(Dialog& dialog) {
 // Every change of the field's text is stored at once and the stored value written back, so the
 // field always shows what the link holds.
 void EditTime(Dialog& dialog) {
-  if (fieldsUpdating) return;
+  if (program.fieldsUpdating) return;
   Network& network = Current();
   if (!LinkInRange(network)) return;
   const auto time = static_cast<int16_t>(GetDlgItemInt(dialog, kTimeField, Signedness::Unsigned));
-  network.SetLinkTime(currentNode, partnerNode, time);
+  network.SetLinkTime(program.currentNode, program.partnerNode, time);
   WriteTime(dialog, time);
 }
 
 void ChooseType(Dialog& dialog) {
-  if (fieldsUpdating) return;
+  if (program.fieldsUpdating) return;
   Network& network = Current();
   if (!LinkInRange(network)) return;
-  network.SetLinkType(currentNode, partnerNode,
+  network.SetLinkType(program.currentNode, program.partnerNode,
                       static_cast<int16_t>(SendDlgItemMessage(dialog, kTypeCombo, CB_GETCURSEL)));
 }
 
 void CreateNode(Dialog& dialog) {
-  DialogBox(appInstance, kAddNodeTemplate, &dialog, addNodeInstance);
+  DialogBox(program.appInstance, kAddNodeTemplate, &dialog, program.addNodeInstance);
   const Network& network = Current();
   FillNodeCombo(dialog, kNodeCombo, network);
   FillNodeList(dialog, kPartnerList, network);
 }
 
 void EditTypes(Dialog& dialog) {
-  DialogBox(appInstance, kEditTypeTemplate, &dialog, editTypeInstance);
+  DialogBox(program.appInstance, kEditTypeTemplate, &dialog, program.editTypeInstance);
   FillTypeCombo(dialog, kTypeCombo, Current());
 }
 
 void NewNetwork(Dialog& dialog) {
   // The old network goes before the new one is made.
-  currentNetwork.reset();
-  currentNetwork = std::make_unique<Network>();
-  partnerNode = 0;
-  currentNode = 0;
+  program.currentNetwork.reset();
+  program.currentNetwork = std::make_unique<Network>();
+  program.partnerNode = 0;
+  program.currentNode = 0;
   FillAllLists(dialog);
 }
 
@@ -151,7 +151,7 @@ void NewNetwork(Dialog& dialog) {
 void LoadNetwork(Dialog& dialog) {
   std::unique_ptr<Network> loaded = OpenCommand(&dialog);
   // Only a complete network replaces the current one.
-  if (loaded) currentNetwork = std::move(loaded);
+  if (loaded) program.currentNetwork = std::move(loaded);
   FillAllLists(dialog);
 }
 

@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/services.h"
+
 namespace {
 
 constexpr int16_t kLeft = 10;

@@ -18,7 +18,7 @@
 #include "support/gtfs_feeds.h"
 #include "support/paths.h"
 #include "support/session_support.h"
-#include "ui/current_network.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ TEST_F(QtGtfsOpenTest, AFeedLoadsThroughTheFileDialog) {
     EXPECT_TRUE(*told);
     ClickControl(editor, kNetworkEditOk);
   });
-  ASSERT_NE(currentNetwork, nullptr);
-  EXPECT_EQ(currentNetwork->nodeCount, 225);
+  ASSERT_NE(program.currentNetwork, nullptr);
+  EXPECT_EQ(program.currentNetwork->nodeCount, 225);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "resources/templates.h"
 #include "support/dialog_keys.h"
 #include "support/session_support.h"
-#include "ui/current_network.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -233,8 +233,8 @@ TEST_F(QtNestedFocusTest, FocusReturnsToTheButtonThatOpenedANestedDialog) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
-    currentNetwork = std::make_unique<Network>();
-    currentNetwork->AppendNode("Ash (Red)");
+    program.currentNetwork = std::make_unique<Network>();
+    program.currentNetwork->AppendNode("Ash (Red)");
     RunEditor([&c](QDialog* editor) {
       for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -257,7 +257,7 @@ TEST_F(QtNestedFocusTest, FocusReturnsToTheButtonThatOpenedANestedDialog) {
       }
       ClickControl(editor, kNetworkEditOk);
     });
-    EXPECT_EQ(currentNetwork->nodeCount, 1) << "Cancel in the new-node dialog adds nothing";
+    EXPECT_EQ(program.currentNetwork->nodeCount, 1) << "Cancel in the new-node dialog adds nothing";
   }
 }
 

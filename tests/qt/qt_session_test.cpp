@@ -27,8 +27,8 @@
 #include "support/network_compare.h"
 #include "support/paths.h"
 #include "support/session_support.h"
-#include "ui/current_network.h"
 #include "ui/network_edit.h"
+#include "ui/program_state.h"
 
 namespace fs = std::filesystem;
 
@@ -120,7 +120,7 @@ struct Editor {
 
 // The time of the link from `from` to `to` as the Time field shows it: 16 bits, unsigned.
 QString StoredTime(int from, int to) {
-  return QString::number(static_cast<uint16_t>(currentNetwork->linkTime[from][to]));
+  return QString::number(static_cast<uint16_t>(program.currentNetwork->linkTime[from][to]));
 }
 
 // --- The editor's nested dialogs -----------------------------------------------------------
@@ -184,7 +184,7 @@ void MakeLink(const Editor& editor, const LinkRow& row) {
   EXPECT_TRUE(editor.linkBox->isChecked());
   ASSERT_TRUE(editor.time->isEnabled());
   EXPECT_TRUE(editor.types->isEnabled());
-  EXPECT_EQ(currentNetwork->linkTime[row.from][row.to], 1);
+  EXPECT_EQ(program.currentNetwork->linkTime[row.from][row.to], 1);
 
   editor.time->setFocus();
   QTest::keyClick(editor.time, Qt::Key_A, Qt::ControlModifier);
@@ -198,7 +198,7 @@ void MakeLink(const Editor& editor, const LinkRow& row) {
     EXPECT_EQ(editor.time->cursorPosition(), typed.size());
   }
   ChooseFromPopup(editor.types, row.type);
-  EXPECT_EQ(currentNetwork->linkType[row.from][row.to], row.type);
+  EXPECT_EQ(program.currentNetwork->linkType[row.from][row.to], row.type);
 }
 
 // --- The file dialogs ----------------------------------------------------------------------
@@ -287,7 +287,7 @@ TEST_F(QtSessionTest, RoutePlannerListsTheQuickestRouteOfALoadedScript) {
     EXPECT_EQ(planner.time->text(), "375");
     window->close();
   });
-  EXPECT_EQ(currentNetwork, nullptr);
+  EXPECT_EQ(program.currentNetwork, nullptr);
 }
 
 // --- A whole editing session ---------------------------------------------------------------
@@ -318,7 +318,7 @@ TEST_F(QtSessionTest, NetworkBuiltInTheEditorIsSavedLoadedAndRouted) {
       EXPECT_EQ(Entries(editor.types), (QStringList{"Red", "Blue", "Change"}));
 
       for (const LinkRow& link : kExampleLinks) MakeLink(editor, link);
-      EXPECT_TRUE(SameNetwork(*ExampleNetwork(), *currentNetwork));
+      EXPECT_TRUE(SameNetwork(*ExampleNetwork(), *program.currentNetwork));
       // The editor showing the link from Oak (Blue) to Elm (Blue).
       EXPECT_EQ(editor.time->text(), "200");
       EXPECT_EQ(editor.types->currentText(), "Blue");
@@ -334,7 +334,7 @@ TEST_F(QtSessionTest, NetworkBuiltInTheEditorIsSavedLoadedAndRouted) {
       EXPECT_EQ(editor.nodes->count(), 0);
       EXPECT_EQ(editor.partners->count(), 0);
       EXPECT_EQ(editor.types->count(), 0);
-      EXPECT_EQ(currentNetwork->nodeCount, 0);
+      EXPECT_EQ(program.currentNetwork->nodeCount, 0);
 
       // The saved file shows under the network filter, which the Open dialog starts with.
       ChooseFileInDialog("Open Network", dir, {}, "worked.ntw", [](QDialog* files) {
@@ -344,7 +344,7 @@ TEST_F(QtSessionTest, NetworkBuiltInTheEditorIsSavedLoadedAndRouted) {
       ClickControl(editorWindow, kLoadNetworkButton);
       EXPECT_EQ(Entries(editor.nodes), kExampleNodes);
       EXPECT_EQ(Entries(editor.types), (QStringList{"Red", "Blue", "Change"}));
-      EXPECT_TRUE(SameNetwork(*ExampleNetwork(), *currentNetwork));
+      EXPECT_TRUE(SameNetwork(*ExampleNetwork(), *program.currentNetwork));
       ClickControl(editorWindow, kNetworkEditOk);
     });
     ClickControl(window, kEditNetworkButton);
@@ -367,8 +367,8 @@ TEST_F(QtSessionTest, NetworkBuiltInTheEditorIsSavedLoadedAndRouted) {
 // other than what was typed, the cursor keeps its place among the digits after it, so typing
 // goes on where the user was typing.
 TEST_F(QtSessionTest, TimeFieldKeepsTheCursorWhereTypingGoesOn) {
-  currentNetwork = ExampleNetwork();
-  currentNetwork->SetLinkTime(0, 1, 45);
+  program.currentNetwork = ExampleNetwork();
+  program.currentNetwork->SetLinkTime(0, 1, 45);
   // Keys: digits are typed; '*' is Ctrl+A, '<' Backspace, '^' Home.
   const struct {
     const char* keys;
@@ -385,7 +385,7 @@ TEST_F(QtSessionTest, TimeFieldKeepsTheCursorWhereTypingGoesOn) {
     ASSERT_TRUE(editor.Complete());
     for (const auto& c : cases) {
       SCOPED_TRACE(c.keys);
-      currentNetwork->SetLinkTime(0, 1, 45);
+      program.currentNetwork->SetLinkTime(0, 1, 45);
       editor.ShowLink(0, 1);
       ASSERT_EQ(editor.time->text(), "45");
       ASSERT_TRUE(editor.time->isEnabled());
@@ -429,8 +429,8 @@ TEST_F(QtSessionTest, RefusedFileIsNamedInAMessageAndTheNetworkStays) {
       {"damaged.ntw", std::string("\x02\x00", 2), "Network files(*.NTW)", "byte "},
   };
   for (const auto& c : cases) folder.Write(c.file, c.bytes);
-  currentNetwork = ExampleNetwork();
-  const Network* before = currentNetwork.get();
+  program.currentNetwork = ExampleNetwork();
+  const Network* before = program.currentNetwork.get();
   const fs::path dir = folder.path();
 
   RunEditor([&](QDialog* window) {
@@ -454,8 +454,8 @@ TEST_F(QtSessionTest, RefusedFileIsNamedInAMessageAndTheNetworkStays) {
       });
       ClickControl(window, kLoadNetworkButton);
       EXPECT_TRUE(*told);
-      EXPECT_EQ(currentNetwork.get(), before);
-      EXPECT_TRUE(SameNetwork(*ExampleNetwork(), *currentNetwork));
+      EXPECT_EQ(program.currentNetwork.get(), before);
+      EXPECT_TRUE(SameNetwork(*ExampleNetwork(), *program.currentNetwork));
       EXPECT_EQ(Entries(editor.nodes), kExampleNodes);
       EXPECT_TRUE(window->isEnabled());
     }

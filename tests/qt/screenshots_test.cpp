@@ -34,7 +34,7 @@
 #include "support/qt_test_support.h"
 #include "support/temp_dir.h"
 #include "ui/app.h"
-#include "ui/current_network.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ void PictureTypeEditor(QDialog* window, const PictureFolder& folder) {
   EXPECT_EQ(Text(window, kTypeSpeedField), QStringLiteral("100"));
   auto* types = FindControl<QListWidget>(window, kTypeList);
   ASSERT_NE(types, nullptr);
-  EXPECT_EQ(types->count(), currentNetwork->typeCount);
+  EXPECT_EQ(types->count(), program.currentNetwork->typeCount);
   SavePicture(window, folder, "type-editor.png");
   Click(window, kEditTypeOk);
 }
@@ -157,10 +157,10 @@ void PictureNetworkEditor(QDialog* window, const PictureFolder& folder) {
   ClosesOnExit closes(window);
   WhenDialogOpens(LoadExampleInFileDialog);
   Click(window, kLoadNetworkButton);
-  ASSERT_GT(currentNetwork->nodeCount, 300) << "the example network was not loaded";
+  ASSERT_GT(program.currentNetwork->nodeCount, 300) << "the example network was not loaded";
   auto* nodes = FindControl<QComboBox>(window, kNodeCombo);
   ASSERT_NE(nodes, nullptr);
-  ASSERT_EQ(nodes->count(), currentNetwork->nodeCount)
+  ASSERT_EQ(nodes->count(), program.currentNetwork->nodeCount)
       << "the editor does not list the loaded nodes";
 
   // The link from Central on the Red line to its neighbour Brammere.
@@ -170,7 +170,7 @@ void PictureNetworkEditor(QDialog* window, const PictureFolder& folder) {
   const int to = FindControl<QListWidget>(window, kPartnerList)->currentRow();
   ASSERT_GE(from, 0);
   ASSERT_GE(to, 0);
-  const int16_t time = currentNetwork->linkTime[from][to];
+  const int16_t time = program.currentNetwork->linkTime[from][to];
   ASSERT_GT(time, 0) << "Central and Brammere are neighbours on the Red line";
   EXPECT_TRUE(FindControl<QCheckBox>(window, kLinkBox)->isChecked());
   EXPECT_EQ(Text(window, kTimeField), QString::number(time));

@@ -20,11 +20,10 @@
 #include "resources/templates.h"
 #include "support/program_state.h"
 #include "support/temp_dir.h"
-#include "ui/app.h"
-#include "ui/current_network.h"
 #include "ui/edit_type.h"
 #include "ui/main_window.h"
 #include "ui/network_edit.h"
+#include "ui/program_state.h"
 
 // A network of the given node names and types (speed 100 each), without links.
 inline std::unique_ptr<Network> MakeNetwork(std::initializer_list<const char*> nodes,
@@ -44,24 +43,24 @@ class EditorTest : public ::testing::Test {
  protected:
   EditorTest() : installed_(backend) { ResetRememberedState(); }
   ~EditorTest() override {
-    currentNetwork.reset();
-    mainWindow = nullptr;
+    program.currentNetwork.reset();
+    program.mainWindow = nullptr;
   }
 
   void TearDown() override {
     EXPECT_EQ(backend.pendingScripts(), 0u) << "a scripted dialog never opened";
     EXPECT_EQ(backend.pendingFileAnswers(), 0u) << "a file dialog never opened";
-    EXPECT_EQ(fieldsUpdating, 0) << "the editor left its write guard set";
+    EXPECT_EQ(program.fieldsUpdating, 0) << "the editor left its write guard set";
   }
 
-  static Network& network() { return *currentNetwork; }
+  static Network& network() { return *program.currentNetwork; }
 
   // Opens a dialog as the network editor (or the route planner) would and plays `script` as
   // the user inside it.
   void Run(const DialogTemplate& dialogTemplate, DialogProc procedure,
            HeadlessBackend::Script script, Dialog* owner = nullptr) {
     backend.ExpectDialog(std::string(dialogTemplate.name), std::move(script));
-    DialogBox(appInstance, dialogTemplate, owner, procedure);
+    DialogBox(program.appInstance, dialogTemplate, owner, procedure);
   }
   void RunEditor(HeadlessBackend::Script script) {
     Run(kNetworkEditTemplate, NetworkEditProc, std::move(script));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "network/node_names.h"
-#include "network/stations.h"
+#include "text/name_compare.h"
 
 namespace {
 

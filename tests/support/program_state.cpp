@@ -4,19 +4,9 @@
 #include <memory>
 
 #include "network/network.h"
-#include "ui/current_network.h"
-#include "ui/edit_type.h"
-#include "ui/main_window.h"
-#include "ui/network_edit.h"
+#include "ui/program_state.h"
 
 void ResetRememberedState() {
-  fromNode = 0;
-  toNode = 0;
-  routeEnd = -1;
-  currentNode = 0;
-  partnerNode = 0;
-  fieldsUpdating = 0;
-  currentType = 0;
-  mainWindow = nullptr;
-  currentNetwork = std::make_unique<Network>();
+  program = ProgramState{};
+  program.currentNetwork = std::make_unique<Network>();
 }

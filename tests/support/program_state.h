@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Puts the program's remembered choices back where a fresh start has them: the route planner's
-// stations and route end, the editors' current node, partner and type, their write guard, no
-// main window; and an empty current network. For test fixtures that each start a program anew.
+// Puts the program's state back where a fresh start has it (a new ProgramState, so no piece is
+// missed), with an empty current network. For test fixtures that each start a program anew.
 void ResetRememberedState();

@@ -20,10 +20,10 @@
 #include "resources/templates.h"
 #include "support/program_state.h"
 #include "ui/app.h"
-#include "ui/current_network.h"
 #include "ui/edit_type.h"
 #include "ui/main_window.h"
 #include "ui/network_edit.h"
+#include "ui/program_state.h"
 
 namespace fs = std::filesystem;
 
@@ -150,8 +150,8 @@ ProgramSessionTest::ProgramSessionTest() : previousFolder_(QDir::currentPath()) 
 
 ProgramSessionTest::~ProgramSessionTest() {
   QDir::setCurrent(previousFolder_);
-  currentNetwork.reset();
-  mainWindow = nullptr;
+  program.currentNetwork.reset();
+  program.mainWindow = nullptr;
 }
 
 void ProgramSessionTest::RunProgram(std::function<void(QDialog* planner)> inPlanner) {
@@ -177,5 +177,5 @@ void ProgramSessionTest::RunEditor(std::function<void(QDialog* editor)> inEditor
     ClosesOnExit guard(editor);
     inEditor(editor);
   });
-  DialogBox(appInstance, kNetworkEditTemplate, nullptr, NetworkEditProc);
+  DialogBox(program.appInstance, kNetworkEditTemplate, nullptr, NetworkEditProc);
 }
