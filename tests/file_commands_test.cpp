@@ -157,20 +157,33 @@ TEST_F(FileCommandsTest, ChosenPathsAreTakenAsChosen) {
   }
 }
 
-TEST(ScriptPath, LastThreeCharactersDecideWithoutRegardToCase) {
+// A script by its last three characters, a feed by ".zip", without regard to case; anything
+// else is a network file.
+TEST(KindOfPath, TheEndingDecidesWithoutRegardToCase) {
+  using enum FileKind;
   struct {
     const char* path;
-    bool script;
+    FileKind kind;
   } cases[] = {
-      {"city.scr", true},      {"/MAPS/CITY.SCR", true},
-      {"x.ScR", true},         {"scr", true},
-      {"noscr", true},         {"city.ntw", false},
-      {"city.scr.ntw", false}, {"script", false},
-      {"cr", false},           {"", false},
+      {"city.scr", Script},
+      {"/MAPS/CITY.SCR", Script},
+      {"x.ScR", Script},
+      {"scr", Script},
+      {"noscr", Script},
+      {"city.ntw", NetworkFile},
+      {"city.scr.ntw", NetworkFile},
+      {"script", NetworkFile},
+      {"cr", NetworkFile},
+      {"", NetworkFile},
+      {"feed.zip", Feed},
+      {"/FEEDS/CITY.ZIP", Feed},
+      {"city.zip.scr", Script},
+      {"zip", NetworkFile},
+      {"city.zipx", NetworkFile},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(IsScriptPath(c.path), c.script);
+    EXPECT_EQ(KindOfPath(c.path), c.kind);
   }
 }
 

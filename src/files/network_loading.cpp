@@ -68,8 +68,10 @@ LoadError::LoadError(std::error_code code)
 LoadError::LoadError(const std::string& reason, Step step)
     : std::runtime_error(reason), step_(step) {}
 
-bool IsScriptPath(std::string_view path) {
-  return path.size() >= 3 && NamesEqual(path.substr(path.size() - 3), "scr");
+FileKind KindOfPath(std::string_view path) {
+  if (IsGtfsZipPath(path)) return FileKind::Feed;
+  if (path.size() >= 3 && NamesEqual(path.substr(path.size() - 3), "scr")) return FileKind::Script;
+  return FileKind::NetworkFile;
 }
 
 Network ReadNetworkFrom(File& file, bool script) {
@@ -84,7 +86,8 @@ Network ImportScriptFile(const std::string& path, Opening opening) {
 
 Network LoadNetworkFile(const std::string& path, Opening opening) {
   File file = OpenForReading(path, opening);
-  if (!IsGtfsZipPath(path)) return ReadNetworkFrom(file, IsScriptPath(path));
+  const FileKind kind = KindOfPath(path);
+  if (kind != FileKind::Feed) return ReadNetworkFrom(file, kind == FileKind::Script);
   // A zip is read by its path, from its end; the file opened above only checks that it can be.
   return ReadOrRefuse(file, [&path](File&) { return ImportGtfs(path, GtfsOptions()).network; });
 }

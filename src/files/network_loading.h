@@ -30,17 +30,18 @@ class LoadError : public std::runtime_error {
   std::error_code code_;
 };
 
-// Whether a path names a script: its last three characters are "scr" in any case.
-bool IsScriptPath(std::string_view path);
+// What a path names, told by its ending alone: a GTFS feed when it ends in ".zip" in any case,
+// a script when its last three characters are "scr" in any case, else a network file.
+enum class FileKind { NetworkFile, Script, Feed };
+FileKind KindOfPath(std::string_view path);
 
 // What may be opened. AnyFile reads pipes and devices as files (a pipe waits for its writer);
 // RegularOnly refuses anything but a regular file at once (step Open), so that a window never
 // waits on a pipe that nobody writes to.
 enum class Opening { AnyFile, RegularOnly };
 
-// The network of the GTFS feed at `path` (read with the default options) when it ends in ".zip"
-// in any case, of the script there when IsScriptPath(path), else of the network file there.
-// The path is used as given (no case change). Throws LoadError.
+// The network at `path`, read as KindOfPath(path) says: a GTFS feed with the default options, a
+// script or a network file. The path is used as given (no case change). Throws LoadError.
 Network LoadNetworkFile(const std::string& path, Opening opening = Opening::AnyFile);
 
 // The network of the script at `path`, whatever the path's ending. Throws LoadError.

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "files/gtfs_import.h"
 #include "files/loading_memory.h"
 #include "files/network_loading.h"
 #include "files/safe_save.h"
@@ -82,7 +81,7 @@ std::unique_ptr<Network> ReadNetworkFile(Dialog* owner, const std::string& path)
     const ScopedLoadingAllocations loading;
     // A timetable takes a moment to read.
     std::optional<WaitCursor> wait;
-    if (IsGtfsZipPath(path)) wait.emplace();
+    if (KindOfPath(path) == FileKind::Feed) wait.emplace();
     return std::make_unique<Network>(LoadNetworkFile(path, Opening::RegularOnly));
   } catch (const LoadError& error) {
     const bool opened = error.step() == LoadError::Step::Read;

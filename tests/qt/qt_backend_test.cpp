@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -983,6 +984,59 @@ TEST_F(QtDialogTest, FatalExitShowsTheMessageAndEndsTheProgram) {
         FatalAppExit(0, "Out of heap memory!");
       },
       testing::ExitedWithCode(1), "Out of heap memory!");
+}
+
+// A fault that escapes the program while it handles a user action never unwinds through Qt's
+// loop (that would abort): the loop that delivered the action ends, and the program ends with
+// the fault's message and status 1, also when the action came from a dialog opened by another.
+TEST_F(QtDialogTest, FaultEscapingAUserActionEndsTheProgramWithItsMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char* where;
+    bool nested;
+  } cases[] = {{"the dialog", false}, {"a dialog it opened", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    EXPECT_EXIT(
+        {
+          script.onMessage = [](Dialog& dialog, const DialogMessage& message) {
+            if (message.message != WM_COMMAND) return true;
+            if (message.id == kOpenChild) {
+              DialogBox({}, kPlainTemplate, &dialog, [](Dialog&, const DialogMessage& inner) {
+                if (inner.message == WM_COMMAND && inner.id == kOk) {
+                  throw std::runtime_error("broken record");
+                }
+                return true;
+              });
+            }
+            if (message.id == kOk) throw std::runtime_error("broken record");
+            return true;
+          };
+          const auto answerTheMessage = [] {
+            WhenDialogOpens([](QDialog* window) {
+              auto* box = qobject_cast<QMessageBox*>(window);
+              if (box == nullptr || box->text() != "broken record") std::_Exit(3);
+              QTest::keyClick(box, Qt::Key_Return);
+            });
+          };
+          const bool nested = c.nested;
+          WhenDialogOpens([nested, answerTheMessage](QDialog* window) {
+            if (!nested) {
+              answerTheMessage();
+              Click(window, kOk);
+              return;
+            }
+            WhenDialogOpens([answerTheMessage](QDialog* child) {
+              answerTheMessage();
+              Click(child, kOk);
+            });
+            Click(window, kOpenChild);
+          });
+          Run();
+          std::_Exit(4);  // the dialog must not return after the fault
+        },
+        testing::ExitedWithCode(1), "broken record");
+  }
 }
 
 // Out of memory, the box of the first fatal exit may itself fail to allocate and call the

@@ -30,6 +30,13 @@ namespace {
 
 // --- Helpers -------------------------------------------------------------------------------
 
+// The window the controls sit on delivers their user actions.
+UserActionLoop& LoopOf(QWidget* parent) {
+  auto* loop = dynamic_cast<UserActionLoop*>(parent);
+  assert(loop != nullptr && "a control sits on the window that runs the dialog's loop");
+  return *loop;
+}
+
 Qt::FocusPolicy FocusFor(const ControlState& control) {
   // Tab skips a control without a tab stop, but a click still focuses it.
   return control.Has(kTabStop) ? Qt::StrongFocus : Qt::ClickFocus;
@@ -76,7 +83,7 @@ template <class Widget>
 class Control : public Widget, public ControlWidget {
  public:
   Control(Dialog& dialog, const ControlState& state, QWidget* parent)
-      : Widget(parent), dialog_(dialog), state_(state) {
+      : Widget(parent), dialog_(dialog), state_(state), loop_(LoopOf(parent)) {
     this->setObjectName(ControlObjectName(state.id()));
   }
 
@@ -86,7 +93,7 @@ class Control : public Widget, public ControlWidget {
   // Runs the user's action on the dialog, then shows what the rules made of it.
   template <class Action>
   void UserAction(Action&& action) {
-    DeliverUserAction([&] { action(dialog_, state_.id()); });
+    loop_.DeliverUserAction([&] { action(dialog_, state_.id()); });
     Show(state_);
   }
 
@@ -105,6 +112,7 @@ class Control : public Widget, public ControlWidget {
  private:
   Dialog& dialog_;
   const ControlState& state_;
+  UserActionLoop& loop_;
 };
 
 // --- Buttons -------------------------------------------------------------------------------

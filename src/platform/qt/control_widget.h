@@ -24,8 +24,9 @@ class ControlWidget {
   virtual bool Fits(std::string_view) const { return true; }
 };
 
-// Creates the widget of `control` on `parent`, placed from its template in `units` and showing
-// its current state. Qt's parent owns the widget; its object name is ControlObjectName(id).
+// Creates the widget of `control` on `parent`, the dialog's window (a UserActionLoop, which
+// delivers the widget's user actions), placed from its template in `units` and showing its
+// current state. Qt's parent owns the widget; its object name is ControlObjectName(id).
 ControlWidget* CreateControlWidget(Dialog& dialog, const ControlState& control,
                                    const DialogFontUnits& units, QWidget* parent);
 

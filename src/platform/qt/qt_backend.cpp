@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "platform/qt/progress_overlay.h"
 #include "platform/qt/qt_dialog_units.h"
@@ -29,6 +30,7 @@ void QtBackend::RunModal(Dialog& dialog) {
   running_.push_back(&window);
   window.Run();
   running_.erase(std::find(running_.begin(), running_.end(), &window));
+  if (window.escaped()) EndWithFault(window.escaped());
 }
 
 QtDialogWindow* QtBackend::Find(const Dialog* dialog) const {
@@ -96,6 +98,18 @@ void QtBackend::Repaint(Dialog& window) {
 }
 
 // --- Fatal exit ----------------------------------------------------------------------------
+
+// A fault that escaped a user action, rethrown now that the loop that delivered it has returned,
+// ends the program with its message.
+void QtBackend::EndWithFault(const std::exception_ptr& fault) {
+  try {
+    std::rethrow_exception(fault);
+  } catch (const std::exception& error) {
+    Fatal(error.what());
+  } catch (...) {
+    Fatal("An unexpected fault ended the program.");
+  }
+}
 
 void QtBackend::Fatal(std::string_view message) {
   // Out of memory, showing the box may itself run out: a second fatal exit ends at once.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <vector>
 
 #include "platform/backend.h"
@@ -35,6 +36,7 @@ class QtBackend final : public Backend {
 
  private:
   QtDialogWindow* Find(const Dialog* dialog) const;
+  [[noreturn]] void EndWithFault(const std::exception_ptr& fault);
 
   std::vector<QtDialogWindow*> running_;  // innermost last
   bool waitCursorShown_ = false;

@@ -15,7 +15,6 @@
 #include "platform/qt/progress_overlay.h"
 #include "platform/qt/qt_dialog_units.h"
 #include "platform/qt/qt_text.h"
-#include "platform/qt/user_action.h"
 #include "platform/qt/window_frame.h"
 
 namespace {
@@ -102,6 +101,10 @@ void QtDialogWindow::FocusChanged(const ControlState*) {
 void QtDialogWindow::Ended() {
   // Leaves the modal loop once the procedure has returned to it.
   QDialog::done(dialog_.result());
+}
+
+void QtDialogWindow::EndLoop() {
+  QDialog::done(0);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/qt/user_action.h"
 
 class ControlWidget;
 class ProgressOverlay;
@@ -21,7 +22,10 @@ class ProgressOverlay;
 // The keyboard focus is the Dialog's: Qt's focus changes (Tab, clicks) are reported to it, and
 // the window shows the Dialog's focus again whenever it changes or the window is enabled again
 // after a window it owned has closed. The push button Enter would press shows as the default.
-class QtDialogWindow final : public QDialog, public DialogView {
+//
+// A fault that escapes the program while it handles a user action ends the window's loop; the
+// backend ends the program with it once the loop has returned.
+class QtDialogWindow final : public QDialog, public DialogView, public UserActionLoop {
  public:
   // `owner` is the window of the dialog's owner, or null.
   QtDialogWindow(Dialog& dialog, QWidget* owner);
@@ -57,6 +61,7 @@ class QtDialogWindow final : public QDialog, public DialogView {
   ControlWidget* WidgetOf(const ControlState& control) const;
   void ShowFocus();
   void ReportFocus(QWidget* now);
+  void EndLoop() override;
 
   Dialog& dialog_;
   std::vector<ControlWidget*> controls_;  // in template order, owned by Qt
