@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "network/network.h"
+#include "support/network_builder.h"
 #include "support/network_files.h"
 #include "support/paths.h"
 #include "support/run_program.h"
@@ -34,13 +35,6 @@ using Json = nlohmann::ordered_json;
 
 // [SECTION] Small networks
 
-struct Link {
-  int from;
-  int to;
-  int16_t time;
-  bool bothWays = true;
-};
-
 struct SmallNetwork {
   const char* file;
   std::vector<std::string> nodes;
@@ -48,14 +42,7 @@ struct SmallNetwork {
 };
 
 Network Build(const SmallNetwork& plan) {
-  Network network;
-  for (const std::string& name : plan.nodes) network.AppendNode(name);
-  for (const Link& link : plan.links) {
-    network.SetLinkTime(link.from, link.to, link.time);
-    if (link.bothWays) network.SetLinkTime(link.to, link.from, link.time);
-  }
-  network.AppendType("Line", 100);
-  return network;
+  return BuildNetwork(plan.nodes, plan.links, {"Line"});
 }
 
 // A name of 99 characters, the most a name may hold.
@@ -73,7 +60,7 @@ const SmallNetwork kNetworks[] = {
     // The same without the link from Elm (Blue) to Oak (Blue); the way back stays.
     {"line-no-way-to-oak.ntw",
      {"Ash (Red)", "Elm (Red)", "Elm (Blue)", "Oak (Blue)"},
-     {{0, 1, 100}, {1, 2, 90}, {3, 2, 200, false}}},
+     {{0, 1, 100}, {1, 2, 90}, {3, 2, 200, Direction::OneWay}}},
     // A faster Red line and a slower change: the changes differ in size.
     {"line-fast-red.ntw",
      {"Ash (Red)", "Elm (Red)", "Elm (Blue)", "Oak (Blue)"},
@@ -87,7 +74,7 @@ const SmallNetwork kNetworks[] = {
      {"A (Red)", "B (Red)", "B (Green)", "C (Green)", "C (Blue)", "D (Blue)"},
      {{0, 1, 100}, {1, 2, 10}, {2, 3, 100}, {3, 4, 10}, {4, 5, 100}}},
     // Links are directed: Near can be reached from Far, not Far from Near.
-    {"oneway.ntw", {"Near (X)", "Far (X)"}, {{1, 0, 10, false}}},
+    {"oneway.ntw", {"Near (X)", "Far (X)"}, {{1, 0, 10, Direction::OneWay}}},
     {"both-ways.ntw", {"Near (X)", "Far (X)"}, {{1, 0, 10}}},
     // One station served by two lines.
     {"one-station.ntw", {"Hub (A)", "Hub (B)"}, {{0, 1, 20}}},
@@ -108,7 +95,7 @@ const SmallNetwork kNetworks[] = {
     // One of each finding of check.
     {"findings.ntw",
      {"Ash (Red)", "Elm (Red)", "elm (Blue)", "Lone (X)", "Far (Y)", "Gap (Y)", kLongName},
-     {{0, 1, 100}, {1, 2, 0}, {0, 4, 50, false}, {4, 5, 10}}},
+     {{0, 1, 100}, {1, 2, 0}, {0, 4, 50, Direction::OneWay}, {4, 5, 10}}},
 };
 
 class CliAnalysisTest : public ::testing::Test {

@@ -20,6 +20,7 @@
 #include "files/script_import.h"
 #include "network/network.h"
 #include "support/memory_limit.h"
+#include "support/network_builder.h"
 #include "support/network_files.h"
 #include "support/paths.h"
 #include "support/run_program.h"
@@ -29,23 +30,10 @@ namespace {
 
 using namespace std::string_literals;
 
-struct Link {
-  int from;
-  int to;
-  int16_t time;
-};
-
 // A network of the given nodes with links both ways, saved to `path`.
 void SaveNetwork(const std::vector<std::string>& names, const std::vector<Link>& links,
                  const std::string& path) {
-  Network network;
-  for (const std::string& name : names) network.AppendNode(name);
-  for (const Link& link : links) {
-    network.SetLinkTime(link.from, link.to, link.time);
-    network.SetLinkTime(link.to, link.from, link.time);
-  }
-  network.AppendType("Red", 100);
-  WriteNetworkFile(network, path);
+  WriteNetworkFile(BuildNetwork(names, links, {"Red"}), path);
 }
 
 // A script from its text lines, each ended with CR LF.

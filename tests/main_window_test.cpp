@@ -19,6 +19,7 @@
 #include "resources/main_window_template.h"
 #include "resources/network_edit_template.h"
 #include "resources/templates.h"
+#include "support/network_builder.h"
 #include "support/program_state.h"
 #include "ui/main_window.h"
 #include "ui/program_state.h"
@@ -27,40 +28,24 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct Link {
-  int from, to;
-  int16_t time;
-};
-
-// A network of `names` with `links` one direction each, and its stations marked.
-std::unique_ptr<Network> BuildNetwork(std::initializer_list<const char*> names,
-                                      const std::vector<Link>& links) {
-  auto network = std::make_unique<Network>();
-  for (const char* name : names) network->AppendNode(name);
-  for (const Link& link : links) network->SetLinkTime(link.from, link.to, link.time);
+// A network of `names` with `links`, and its stations marked.
+std::unique_ptr<Network> StationNetwork(const std::vector<std::string>& names,
+                                        const std::vector<Link>& links) {
+  auto network = std::make_unique<Network>(BuildNetwork(names, links));
   network->MarkFirstOfStation();
   return network;
 }
 
-std::vector<Link> BothWays(std::initializer_list<Link> links) {
-  std::vector<Link> both;
-  for (const Link& link : links) {
-    both.push_back(link);
-    both.push_back({link.to, link.from, link.time});
-  }
-  return both;
-}
-
 // The first worked example: Ash (Red) - Elm (Red) = Elm (Blue) - Oak (Blue), 330 s end to end.
 std::unique_ptr<Network> ElmChangeNetwork() {
-  return BuildNetwork({"Ash (Red)", "Elm (Red)", "Elm (Blue)", "Oak (Blue)"},
-                      BothWays({{0, 1, 100}, {1, 2, 30}, {2, 3, 200}}));
+  return StationNetwork({"Ash (Red)", "Elm (Red)", "Elm (Blue)", "Oak (Blue)"},
+                        {{0, 1, 100}, {1, 2, 30}, {2, 3, 200}});
 }
 
 // The second worked example: Oak is served by two lines and its first node is reached last.
 std::unique_ptr<Network> TwoLineOakNetwork() {
-  return BuildNetwork({"Ash (Red)", "Oak (Red)", "Ash (Blue)", "Oak (Blue)"},
-                      BothWays({{0, 1, 400}, {2, 3, 100}, {0, 2, 60}, {1, 3, 60}}));
+  return StationNetwork({"Ash (Red)", "Oak (Red)", "Ash (Blue)", "Oak (Blue)"},
+                        {{0, 1, 400}, {2, 3, 100}, {0, 2, 60}, {1, 3, 60}});
 }
 
 // Runs every Backend call through a headless backend and notes which cursors had been shown
@@ -202,7 +187,8 @@ TEST_F(MainWindowTest, ListsRouteAndShowsItsTime) {
       {"start and destination in one station", ElmChangeNetwork, "Elm", "Elm", {"Elm (Red)"}, "0"},
       {"only a later node of the destination is reachable: its time is shown",
        [] {
-         return BuildNetwork({"Ash (Red)", "Oak (Red)", "Oak (Blue)"}, {{0, 2, 90}});
+         return StationNetwork({"Ash (Red)", "Oak (Red)", "Oak (Blue)"},
+                               {{0, 2, 90, Direction::OneWay}});
        },
        "Ash",
        "Oak",
@@ -210,7 +196,7 @@ TEST_F(MainWindowTest, ListsRouteAndShowsItsTime) {
        "90"},
       {"destination unreachable",
        [] {
-         return BuildNetwork({"Ash (Red)", "Oak (Red)"}, {{1, 0, 50}});
+         return StationNetwork({"Ash (Red)", "Oak (Red)"}, {{1, 0, 50, Direction::OneWay}});
        },
        "Ash",
        "Oak",
@@ -233,7 +219,8 @@ TEST_F(MainWindowTest, TimeDisplayClearedWhenNextSearchFindsNoRoute) {
   // the distance 0 from the first search.
   RunWindow([&](Dialog& window) {
     LoadNetwork(window,
-                BuildNetwork({"Ash (Red)", "Elm (Red)", "Oak (Red)"}, {{0, 1, 100}, {1, 2, 50}}));
+                StationNetwork({"Ash (Red)", "Elm (Red)", "Oak (Red)"},
+                               {{0, 1, 100, Direction::OneWay}, {1, 2, 50, Direction::OneWay}}));
     Route(window, "Ash", "Oak");
     ASSERT_EQ(TextOf(window, kTimeDisplay), "150");
     Route(window, "Oak", "Ash");
@@ -249,9 +236,9 @@ TEST_F(MainWindowTest, ChoosingStationRemembersItsFirstNode) {
     int16_t node;
   } cases[] = {{0, 5}, {1, 2}, {2, 1}, {3, 0}};
   RunWindow([&](Dialog& window) {
-    LoadNetwork(window, BuildNetwork({"Pine (Red)", "Oak (Red)", "Elm (Red)", "Pine (Blue)",
-                                      "Oak (Blue)", "Ash (Blue)"},
-                                     {}));
+    LoadNetwork(window, StationNetwork({"Pine (Red)", "Oak (Red)", "Elm (Red)", "Pine (Blue)",
+                                        "Oak (Blue)", "Ash (Blue)"},
+                                       {}));
     ASSERT_EQ(ItemsOf(window, kStartStationList), (Strings{"Ash", "Elm", "Oak", "Pine"}));
     for (const Case& c : cases) {
       SCOPED_TRACE(c.entry);
@@ -332,11 +319,11 @@ TEST_F(MainWindowTest, EditorClosingRefillsListsAndKeepsRouteAndTime) {
 
 TEST_F(MainWindowTest, EditorClosingSelectsStationIgnoringCase) {
   RunWindow([&](Dialog& window) {
-    LoadNetwork(window, BuildNetwork({"Ash (Red)", "Oak (Red)"}, {}));
+    LoadNetwork(window, StationNetwork({"Ash (Red)", "Oak (Red)"}, {}));
     ChooseStation(window, kStartStationList, "Oak");
     ASSERT_EQ(program.fromNode, 1);
     // Loaded in its place: node 1 belongs to a station first spelt "oak".
-    LoadNetwork(window, BuildNetwork({"oak (Red)", "OAK (Blue)"}, {}));
+    LoadNetwork(window, StationNetwork({"oak (Red)", "OAK (Blue)"}, {}));
     EXPECT_EQ(SelectedTextOf(window, kStartStationList), "oak");
   });
 }
@@ -355,15 +342,16 @@ TEST_F(MainWindowTest, ReplacedNetworkClearsTimeButKeepsRouteList) {
 
 TEST_F(MainWindowTest, RememberedIndexesBeyondSmallerNetworkOnlyEmptyRouteList) {
   RunWindow([&](Dialog& window) {
-    LoadNetwork(window, BuildNetwork({"Pine (Red)", "Oak (Red)", "Elm (Red)", "Pine (Blue)",
-                                      "Oak (Blue)", "Ash (Blue)"},
-                                     {{5, 3, 100}}));
+    LoadNetwork(window, StationNetwork({"Pine (Red)", "Oak (Red)", "Elm (Red)", "Pine (Blue)",
+                                        "Oak (Blue)", "Ash (Blue)"},
+                                       {{5, 3, 100, Direction::OneWay}}));
     Route(window, "Ash", "Pine");
     ASSERT_EQ(ItemsOf(window, kRouteList), (Strings{"Ash (Blue)", "Pine (Blue)"}));
     ASSERT_EQ(program.fromNode, 5);
     ASSERT_EQ(program.toNode, 0);
 
-    LoadNetwork(window, BuildNetwork({"Pine (Red)", "Oak (Red)"}, {{0, 1, 10}}));
+    LoadNetwork(window,
+                StationNetwork({"Pine (Red)", "Oak (Red)"}, {{0, 1, 10, Direction::OneWay}}));
     EXPECT_EQ(SelectionOf(window, kStartStationList), -1);
     EXPECT_EQ(SelectedTextOf(window, kDestinationStationList), "Pine");
     EXPECT_EQ(ItemsOf(window, kRouteList).size(), 2u);
@@ -439,7 +427,7 @@ TEST_F(MainWindowTest, CloseEndsWindowWithZero) {
 
 TEST_F(MainWindowTest, FillStationComboListsEachStationOnceSorted) {
   RunWindow([&](Dialog& window) {
-    auto network = BuildNetwork(
+    auto network = StationNetwork(
         {"Oak (Red)", "Elm (Red)", "oak (Blue)", "Ash", "Elm (Green)", "Mill (Blue)"}, {});
     // A node added after the flags were computed has none and is not listed yet.
     network->AppendNode("Zinc (Red)");

@@ -7,17 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "network/network.h"
 #include "platform/backend.h"
 #include "platform/device_context.h"
 #include "platform/dialog.h"
+#include "platform/headless/headless_backend.h"
 #include "route/route_search.h"
 
 namespace {
@@ -49,61 +47,34 @@ DrawCall Filled(int left, int top, int right, int bottom) {
   return {DrawCall::Fill, NULL_PEN, left, top, right, bottom};
 }
 
-class RecordingContext final : public DeviceContext {
- public:
-  explicit RecordingContext(std::vector<DrawCall>& calls, int& released)
-      : calls_(calls), released_(released) {}
-  ~RecordingContext() override { ++released_; }
-  void SelectObject(StockObject object) override { calls_.push_back(Selected(object)); }
-  void Rectangle(int left, int top, int right, int bottom) override {
-    calls_.push_back(Filled(left, top, right, bottom));
-  }
-
- private:
-  std::vector<DrawCall>& calls_;
-  int& released_;
-};
-
-// A backend whose windows have a fixed client size and record what is drawn into them.
-class DrawingBackend final : public Backend {
- public:
-  DrawingBackend(int width, int height) : client_{0, 0, width, height} {}
-
-  void RunModal(Dialog&) override {}
-  int ShowMessageBox(Dialog*, std::string_view, std::string_view, unsigned) override {
-    return IDOK;
-  }
-  void Beep(unsigned) override {}
-  void ShowCursor(CursorId) override {}
-  bool ChooseFile(FileDialogKind, OpenFileName&) override { return false; }
-  std::unique_ptr<DeviceContext> CreateDeviceContext(Dialog&) override {
-    ++contexts;
-    return std::make_unique<RecordingContext>(calls, released);
-  }
-  Rect ClientRect(Dialog&) override { return client_; }
-  void Repaint(Dialog&) override {}
-  [[noreturn]] void Fatal(std::string_view) override { std::abort(); }
-
-  std::vector<DrawCall> calls;
-  int contexts = 0;
-  int released = 0;
-
- private:
-  Rect client_;
-};
-
 bool NoProc(Dialog&, const DialogMessage&) {
   return false;
 }
 
 constexpr DialogTemplate kWindowTemplate{"Window", "Window", 0, 0, 200, 100, kCaption, {}};
 
-// A window with the given client size in a backend that records what is drawn into it.
+// A window with the given client size in the headless backend, which records what is drawn.
 struct WindowFixture {
   WindowFixture(int width, int height)
-      : backend(width, height), installed(backend), window(kWindowTemplate, NoProc, nullptr) {}
+      : installed(backend), window(kWindowTemplate, NoProc, nullptr) {
+    backend.SetClientRect(Rect{0, 0, width, height});
+  }
 
-  DrawingBackend backend;
+  // What was drawn, as selections and fills.
+  std::vector<DrawCall> Calls() const {
+    std::vector<DrawCall> calls;
+    for (const HeadlessBackend::DrawCall& call : backend.drawCalls()) {
+      EXPECT_NE(call.kind, HeadlessBackend::DrawKind::Repaint) << "the bar repaints nothing";
+      if (call.kind == HeadlessBackend::DrawKind::Select) {
+        calls.push_back(Selected(call.object));
+      } else {
+        calls.push_back(Filled(call.rect.left, call.rect.top, call.rect.right, call.rect.bottom));
+      }
+    }
+    return calls;
+  }
+
+  HeadlessBackend backend;
   ScopedBackend installed;
   Dialog window;
 };
@@ -146,12 +117,11 @@ TEST(DrawProgress, DrawsTheBlackPartThenTheGreyRest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.done << "/" << c.total << " of " << c.width);
-    std::vector<DrawCall> calls;
-    int released = 0;
-    RecordingContext dc(calls, released);
-    DrawProgress(dc, c.done, c.total, c.left, c.top, c.width);
+    WindowFixture fixture(300, 200);
+    DrawProgress(*fixture.backend.CreateDeviceContext(fixture.window), c.done, c.total, c.left,
+                 c.top, c.width);
     const int bottom = c.top + 4;
-    EXPECT_EQ(calls,
+    EXPECT_EQ(fixture.Calls(),
               (std::vector<DrawCall>{Selected(NULL_PEN), Selected(BLACK_BRUSH),
                                      Filled(c.left, c.top, c.x, bottom), Selected(LTGRAY_BRUSH),
                                      Filled(c.x, c.top, c.left + c.width + 2, bottom)}));
@@ -172,15 +142,15 @@ TEST(ProgressBar, DrawsOncePerIterationOfASmallSearch) {
     FindRoute(network, 0, 1, route, routeLength, bar);
   }
   EXPECT_EQ(routeLength, 2);
-  EXPECT_EQ(fixture.backend.contexts, 1);
-  EXPECT_EQ(fixture.backend.released, 1);
+  EXPECT_EQ(fixture.backend.contextsTaken(), 1);
+  EXPECT_EQ(fixture.backend.contextsReleased(), 1);
 
   std::vector<DrawCall> expected;
   for (int k = 1; k <= 5; ++k) {
     const std::vector<DrawCall> bar = Bar(280 * k / 6, 300, 200);
     expected.insert(expected.end(), bar.begin(), bar.end());
   }
-  EXPECT_EQ(fixture.backend.calls, expected);
+  EXPECT_EQ(fixture.Calls(), expected);
 }
 
 TEST(ProgressBar, DrawsExactlyTheReportsWhoseBlackPartEndsAtANewPixel) {
@@ -206,9 +176,9 @@ TEST(ProgressBar, DrawsExactlyTheReportsWhoseBlackPartEndsAtANewPixel) {
       ProgressBar bar(fixture.window);
       const int32_t width = c.clientWidth - 20;
       for (int32_t done = 1; done < c.total; ++done) {
-        const size_t before = fixture.backend.calls.size();
+        const size_t before = fixture.backend.drawCalls().size();
         bar(done, c.total);
-        if (fixture.backend.calls.size() != before) drawnAt.push_back(done);
+        if (fixture.backend.drawCalls().size() != before) drawnAt.push_back(done);
         const int x = width * done / c.total;
         if (expectedEnds.empty() || expectedEnds.back() != x) {
           expectedEnds.push_back(x);
@@ -217,9 +187,9 @@ TEST(ProgressBar, DrawsExactlyTheReportsWhoseBlackPartEndsAtANewPixel) {
       }
     }
     EXPECT_EQ(drawnAt, expectedAt);
-    EXPECT_EQ(BlackEnds(fixture.backend.calls), expectedEnds);
-    EXPECT_EQ(fixture.backend.calls.size(), 5 * expectedEnds.size());
-    EXPECT_EQ(fixture.backend.released, 1);
+    EXPECT_EQ(BlackEnds(fixture.Calls()), expectedEnds);
+    EXPECT_EQ(fixture.backend.drawCalls().size(), 5 * expectedEnds.size());
+    EXPECT_EQ(fixture.backend.contextsReleased(), 1);
   }
 }
 
@@ -233,7 +203,7 @@ TEST(ProgressBar, ALongSearchDrawsAboutOncePerPixel) {
     FindRoute(network, 0, 1999, route, routeLength, bar);
   }
   // 2001 reports over a bar of 280 pixels: the black part ends at 0, 1, ... 279.
-  const std::vector<int> ends = BlackEnds(fixture.backend.calls);
+  const std::vector<int> ends = BlackEnds(fixture.Calls());
   ASSERT_EQ(ends.size(), 280u);
   EXPECT_EQ(ends.front(), 0);
   EXPECT_EQ(ends.back(), 279);
@@ -248,8 +218,8 @@ TEST(ProgressBar, NoSearchTakesNoDeviceContext) {
     int16_t routeLength = 0;
     FindRoute(network, 3, 0, route, routeLength, bar);
   }
-  EXPECT_EQ(fixture.backend.contexts, 0);
-  EXPECT_TRUE(fixture.backend.calls.empty());
+  EXPECT_EQ(fixture.backend.contextsTaken(), 0);
+  EXPECT_TRUE(fixture.backend.drawCalls().empty());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "network/network.h"
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
+#include "support/network_builder.h"
 #include "ui/route_listing.h"
 
 namespace {
@@ -26,55 +27,38 @@ bool NoProc(Dialog&, const DialogMessage&) {
   return false;
 }
 
-struct Link {
-  int from;
-  int to;
-  int16_t time;
-  bool bothWays = true;
-};
-
-Network MakeNetwork(std::initializer_list<const char*> names, std::initializer_list<Link> links) {
-  Network network;
-  for (const char* name : names) network.AppendNode(name);
-  for (const Link& link : links) {
-    network.SetLinkTime(link.from, link.to, link.time);
-    if (link.bothWays) network.SetLinkTime(link.to, link.from, link.time);
-  }
-  return network;
-}
-
 Network LineChange() {
-  return MakeNetwork({"Ash (Red)", "Elm (Red)", "Elm (Blue)", "Oak (Blue)"},
-                     {{0, 1, 100}, {1, 2, 30}, {2, 3, 200}});
+  return BuildNetwork({"Ash (Red)", "Elm (Red)", "Elm (Blue)", "Oak (Blue)"},
+                      {{0, 1, 100}, {1, 2, 30}, {2, 3, 200}});
 }
 
 Network TwoLinesToOak() {
-  return MakeNetwork({"Ash (Red)", "Oak (Red)", "Ash (Blue)", "Oak (Blue)"},
-                     {{0, 1, 400}, {2, 3, 100}, {0, 2, 60}, {1, 3, 60}});
+  return BuildNetwork({"Ash (Red)", "Oak (Red)", "Ash (Blue)", "Oak (Blue)"},
+                      {{0, 1, 400}, {2, 3, 100}, {0, 2, 60}, {1, 3, 60}});
 }
 
 // Mill - X on the Red line (330 s), P - X - D on the Blue line (150 s each), changes of 0 s.
 Network ZeroChange() {
-  return MakeNetwork({"Mill (Red)", "X (Red)", "P (Blue)", "X (Blue)", "D (Blue)"},
-                     {{0, 1, 330}, {2, 3, 150}, {3, 4, 150}, {1, 3, 0}});
+  return BuildNetwork({"Mill (Red)", "X (Red)", "P (Blue)", "X (Blue)", "D (Blue)"},
+                      {{0, 1, 330}, {2, 3, 150}, {3, 4, 150}, {1, 3, 0}});
 }
 
 // Oak's first node cannot be reached (links are directed), its second can.
 Network FirstNodeOutOfReach() {
-  return MakeNetwork({"Oak (Red)", "Ash (Blue)", "Oak (Blue)"},
-                     {{0, 1, 70, false}, {1, 2, 45, false}});
+  return BuildNetwork({"Oak (Red)", "Ash (Blue)", "Oak (Blue)"},
+                      {{0, 1, 70, Direction::OneWay}, {1, 2, 45, Direction::OneWay}});
 }
 
 Network Chain() {
-  return MakeNetwork({"A (a)", "B (a)", "C (a)", "D (a)"}, {{0, 1, 5}, {1, 2, 5}, {2, 3, 5}});
+  return BuildNetwork({"A (a)", "B (a)", "C (a)", "D (a)"}, {{0, 1, 5}, {1, 2, 5}, {2, 3, 5}});
 }
 
 Network Apart() {
-  return MakeNetwork({"A (a)", "B (a)"}, {});
+  return BuildNetwork({"A (a)", "B (a)"}, {});
 }
 
 Network SameStation() {
-  return MakeNetwork({"Ash (Red)", "Elm (Red)", "ash (Blue)"}, {{0, 1, 100}, {1, 2, 50}});
+  return BuildNetwork({"Ash (Red)", "Elm (Red)", "ash (Blue)"}, {{0, 1, 100}, {1, 2, 50}});
 }
 
 std::vector<std::string> Listed(const Dialog& dialog) {

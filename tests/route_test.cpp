@@ -21,6 +21,7 @@
 #include "route/route_search.h"
 #include "route/route_trace.h"
 #include "support/literal_route.h"
+#include "support/network_builder.h"
 #include "support/network_compare.h"
 #include "support/random_network.h"
 #include "text/name_compare.h"
@@ -28,25 +29,6 @@
 namespace {
 
 // --- Fixtures ------------------------------------------------------------------------------
-
-enum class Direction { OneWay, BothWays };
-
-struct Link {
-  int from;
-  int to;
-  int16_t time;
-  Direction direction = Direction::BothWays;
-};
-
-Network MakeNetwork(std::initializer_list<const char*> names, std::initializer_list<Link> links) {
-  Network network;
-  for (const char* name : names) network.AppendNode(name);
-  for (const Link& link : links) {
-    network.SetLinkTime(link.from, link.to, link.time);
-    if (link.direction == Direction::BothWays) network.SetLinkTime(link.to, link.from, link.time);
-  }
-  return network;
-}
 
 struct Outcome {
   std::vector<int16_t> route;  // as stored: last node first, then the temporary start node
@@ -69,8 +51,8 @@ std::vector<int16_t> TravelOrder(const Outcome& outcome) {
 // What a small script makes: Mill - X on the Red line (330 s), P - X - D on the Blue line (150 s
 // each), and changes of 0 s both ways between the two X nodes.
 Network ZeroChangeNetwork() {
-  return MakeNetwork({"Mill (Red)", "X (Red)", "P (Blue)", "X (Blue)", "D (Blue)"},
-                     {{0, 1, 330}, {2, 3, 150}, {3, 4, 150}, {1, 3, 0}});
+  return BuildNetwork({"Mill (Red)", "X (Red)", "P (Blue)", "X (Blue)", "D (Blue)"},
+                      {{0, 1, 330}, {2, 3, 150}, {3, 4, 150}, {1, 3, 0}});
 }
 
 // Records the search's progress reports.
@@ -82,8 +64,8 @@ struct Reports {
 // --- Worked examples and faults ------------------------------------------------------------
 
 TEST(FindRoute, WorkedExampleAcrossTwoLines) {
-  Network network = MakeNetwork({"Ash (Red)", "Elm (Red)", "Elm (Blue)", "Oak (Blue)"},
-                                {{0, 1, 100}, {1, 2, 30}, {2, 3, 200}});
+  Network network = BuildNetwork({"Ash (Red)", "Elm (Red)", "Elm (Blue)", "Oak (Blue)"},
+                                 {{0, 1, 100}, {1, 2, 30}, {2, 3, 200}});
   const Outcome outcome = Search(network, 0, 3);
 
   EXPECT_EQ(outcome.routeLength, 4);
@@ -97,8 +79,8 @@ TEST(FindRoute, WorkedExampleAcrossTwoLines) {
 }
 
 TEST(FindRoute, RouteEndsAtTheDestinationNodeReachedSoonest) {
-  Network network = MakeNetwork({"Ash (Red)", "Oak (Red)", "Ash (Blue)", "Oak (Blue)"},
-                                {{0, 1, 400}, {2, 3, 100}, {0, 2, 60}, {1, 3, 60}});
+  Network network = BuildNetwork({"Ash (Red)", "Oak (Red)", "Ash (Blue)", "Oak (Blue)"},
+                                 {{0, 1, 400}, {2, 3, 100}, {0, 2, 60}, {1, 3, 60}});
   const Outcome outcome = Search(network, 0, 1);
 
   EXPECT_EQ(TravelOrder(outcome), (std::vector<int16_t>{2, 3}));
@@ -115,7 +97,7 @@ TEST(FindRoute, RouteEndsAtTheDestinationNodeReachedSoonest) {
 TEST(FindRoute, RouteEndsWhereTheDestinationStationIsReachedSoonest) {
   const struct {
     const char* what;
-    std::vector<const char*> names;
+    std::vector<std::string> names;
     std::vector<Link> links;
     int16_t fromNode;
     int16_t toNode;
@@ -201,12 +183,7 @@ TEST(FindRoute, RouteEndsWhereTheDestinationStationIsReachedSoonest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Network network;
-    for (const char* name : c.names) network.AppendNode(name);
-    for (const Link& link : c.links) {
-      network.SetLinkTime(link.from, link.to, link.time);
-      if (link.direction == Direction::BothWays) network.SetLinkTime(link.to, link.from, link.time);
-    }
+    Network network = BuildNetwork(c.names, c.links);
     const Outcome outcome = Search(network, c.fromNode, c.toNode);
     EXPECT_EQ(TravelOrder(outcome), c.route);
     if (outcome.routeLength > 0) {
@@ -234,10 +211,10 @@ TEST(FindRoute, StepsBackWhereTheLowestPredecessorIsADeadEnd) {
 TEST(FindRoute, LowerIndexPredecessorWinsOverTheOneSettledFirst) {
   // D is reached in 15 s both through P (settled first, at 5 s) and through Q (at 10 s).
   Network network =
-      MakeNetwork({"S (a)", "Q (a)", "P (a)", "D (a)"}, {{0, 2, 5, Direction::OneWay},
-                                                         {0, 1, 10, Direction::OneWay},
-                                                         {2, 3, 10, Direction::OneWay},
-                                                         {1, 3, 5, Direction::OneWay}});
+      BuildNetwork({"S (a)", "Q (a)", "P (a)", "D (a)"}, {{0, 2, 5, Direction::OneWay},
+                                                          {0, 1, 10, Direction::OneWay},
+                                                          {2, 3, 10, Direction::OneWay},
+                                                          {1, 3, 5, Direction::OneWay}});
   EXPECT_EQ(TravelOrder(Search(network, 0, 3)), (std::vector<int16_t>{0, 1, 3}));
 }
 
@@ -245,8 +222,8 @@ TEST(FindRoute, StaleDistancesOfUnsettledNodesAreNoPredecessors) {
   // Node 0 was reached by an earlier search (distance 0) and cannot be reached from A; its
   // stale distance plus its link to C equals C's distance now.
   Network network =
-      MakeNetwork({"Z (a)", "A (a)", "B (a)", "C (a)"},
-                  {{0, 3, 200, Direction::OneWay}, {1, 2, 100, Direction::OneWay}, {2, 3, 100}});
+      BuildNetwork({"Z (a)", "A (a)", "B (a)", "C (a)"},
+                   {{0, 3, 200, Direction::OneWay}, {1, 2, 100, Direction::OneWay}, {2, 3, 100}});
   Search(network, 0, 3);
   ASSERT_EQ(network.searchDistance[0], 0);
 
@@ -274,15 +251,15 @@ TEST(TraceRoute, WalksBackOverTheTimesOfTheSettledNodes) {
        {1, 1, 1, 1, 1, 1, 1},
        {4, 3, 2, 5}},
       {"the destination's first node holds times of an earlier search",
-       MakeNetwork({"K (a)", "Oak (a)", "A (a)", "Oak (b)"},
-                   {{0, 1, 10, Direction::OneWay}, {2, 3, 30, Direction::OneWay}}),
+       BuildNetwork({"K (a)", "Oak (a)", "A (a)", "Oak (b)"},
+                    {{0, 1, 10, Direction::OneWay}, {2, 3, 30, Direction::OneWay}}),
        {2},
        {1, 3},
        {10, 20, 0, 30, 0, 30},
        {0, 0, 1, 1, 1, 1},
        {3, 2, 4}},
       {"nothing reached",
-       MakeNetwork({"A (a)", "B (a)"}, {}),
+       BuildNetwork({"A (a)", "B (a)"}, {}),
        {0},
        {1},
        {0, 5, 0, 0},
@@ -316,12 +293,12 @@ TEST(TraceRoute, WalksBackOverTheTimesOfTheSettledNodes) {
 
 TEST(FindRoute, BoundOf32000AndSumsBeyond16Bits) {
   // 3 -> 5 would wrap to a negative 16-bit sum (20000 + 32767).
-  Network network = MakeNetwork({"A (a)", "B (a)", "C (a)", "D (a)", "E (a)", "F (a)"},
-                                {{0, 1, 31999, Direction::OneWay},
-                                 {0, 2, 32000, Direction::OneWay},
-                                 {0, 3, 20000, Direction::OneWay},
-                                 {3, 4, 12000, Direction::OneWay},
-                                 {3, 5, 32767, Direction::OneWay}});
+  Network network = BuildNetwork({"A (a)", "B (a)", "C (a)", "D (a)", "E (a)", "F (a)"},
+                                 {{0, 1, 31999, Direction::OneWay},
+                                  {0, 2, 32000, Direction::OneWay},
+                                  {0, 3, 20000, Direction::OneWay},
+                                  {3, 4, 12000, Direction::OneWay},
+                                  {3, 5, 32767, Direction::OneWay}});
   struct {
     int16_t node;
     bool settled;
@@ -349,10 +326,10 @@ TEST(FindRoute, NegativeEntriesAreNoLinks) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.negative);
     Network network =
-        MakeNetwork({"A (a)", "K (a)", "B (a)", "C (a)"}, {{0, 1, c.kTime, Direction::OneWay},
-                                                           {0, 2, 100, Direction::OneWay},
-                                                           {2, 3, 100, Direction::OneWay},
-                                                           {1, 3, c.negative, Direction::OneWay}});
+        BuildNetwork({"A (a)", "K (a)", "B (a)", "C (a)"}, {{0, 1, c.kTime, Direction::OneWay},
+                                                            {0, 2, 100, Direction::OneWay},
+                                                            {2, 3, 100, Direction::OneWay},
+                                                            {1, 3, c.negative, Direction::OneWay}});
     EXPECT_EQ(TravelOrder(Search(network, 0, 3)), (std::vector<int16_t>{0, 2, 3}));
     EXPECT_EQ(network.searchDistance[3], 200);
 
@@ -365,8 +342,8 @@ TEST(FindRoute, NegativeEntriesAreNoLinks) {
 }
 
 TEST(FindRoute, LinksAreDirectedAndZeroTimeLinksCount) {
-  Network network = MakeNetwork({"A (a)", "B (a)", "C (a)"},
-                                {{0, 1, 0, Direction::OneWay}, {1, 2, 40, Direction::OneWay}});
+  Network network = BuildNetwork({"A (a)", "B (a)", "C (a)"},
+                                 {{0, 1, 0, Direction::OneWay}, {1, 2, 40, Direction::OneWay}});
   const Outcome forward = Search(network, 0, 2);
   EXPECT_EQ(TravelOrder(forward), (std::vector<int16_t>{0, 1, 2}));
   EXPECT_EQ(network.searchDistance[1], 0);
@@ -390,7 +367,7 @@ TEST(FindRoute, StartAndDestinationInOneStation) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Network network =
-        MakeNetwork({"Ash (Red)", "Elm (Red)", "ASH (Blue)"}, {{0, 1, 100}, {1, 2, 50}});
+        BuildNetwork({"Ash (Red)", "Elm (Red)", "ASH (Blue)"}, {{0, 1, 100}, {1, 2, 50}});
     if (c.zeroLink) network.SetLinkTime(2, 0, 0);
     EXPECT_EQ(TravelOrder(Search(network, 2, 0)), c.route);
     EXPECT_EQ(network.searchDistance[0], 0);
@@ -425,7 +402,7 @@ TEST(FindRoute, StationNamesMatchWithoutRegardToCase) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " and " + c.second);
-    Network network = MakeNetwork({c.first, c.second, "Oak (Red)"}, {{0, 2, 10}});
+    Network network = BuildNetwork({c.first, c.second, "Oak (Red)"}, {{0, 2, 10}});
     Search(network, 0, 2);
     EXPECT_EQ(network.searchSettled[1], c.sameStation ? 1 : 0);
     EXPECT_EQ(network.searchDistance[1], 0);
@@ -444,7 +421,7 @@ TEST(FindRoute, StationsNamedLikeTheTemporaryNodes) {
                {"Start (Red)", "End (Red)"}, {"End (Red)", "Start (Red)"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " to " + c.to);
-    Network network = MakeNetwork({c.from, "Mid (Red)", c.to}, {{0, 1, 40}, {1, 2, 60}});
+    Network network = BuildNetwork({c.from, "Mid (Red)", c.to}, {{0, 1, 40}, {1, 2, 60}});
     const Outcome outcome = Search(network, 0, 2);
     EXPECT_EQ(TravelOrder(outcome), (std::vector<int16_t>{0, 1, 2}));
     EXPECT_EQ(
@@ -455,8 +432,8 @@ TEST(FindRoute, StationsNamedLikeTheTemporaryNodes) {
 }
 
 TEST(FindRoute, RouteThroughEveryNodeStoresAllOfThemAndTheStart) {
-  Network network = MakeNetwork({"A (a)", "B (a)", "C (a)", "D (a)", "E (a)"},
-                                {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}});
+  Network network = BuildNetwork({"A (a)", "B (a)", "C (a)", "D (a)", "E (a)"},
+                                 {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}});
   const Outcome outcome = Search(network, 0, 4);
   EXPECT_EQ(outcome.routeLength, 5);
   ASSERT_EQ(outcome.route.size(), 7u);
@@ -468,7 +445,7 @@ TEST(FindRoute, StartOutsideTheNetworkChangesNothing) {
   for (const int16_t fromNode : {int16_t{-1}, int16_t{3}, int16_t{32767}}) {
     SCOPED_TRACE(fromNode);
     Reports reports;
-    Network network = MakeNetwork({"A (a)", "B (a)", "C (a)"}, {{0, 1, 5}});
+    Network network = BuildNetwork({"A (a)", "B (a)", "C (a)"}, {{0, 1, 5}});
     network.searchSettled = {1, 0, 1};
     network.searchDistance = {7, 8, 9};
     std::vector<int16_t> route = {42};
@@ -486,7 +463,7 @@ TEST(FindRoute, StartOutsideTheNetworkChangesNothing) {
 TEST(FindRoute, DestinationOutsideTheNetworkGivesNoRoute) {
   for (const int16_t toNode : {int16_t{-1}, int16_t{3}, int16_t{4}}) {
     SCOPED_TRACE(toNode);
-    Network network = MakeNetwork({"A (a)", "B (a)", "C (a)"}, {{0, 1, 5}});
+    Network network = BuildNetwork({"A (a)", "B (a)", "C (a)"}, {{0, 1, 5}});
     const Outcome outcome = Search(network, 0, toNode);
     EXPECT_EQ(outcome.routeLength, 0);
     EXPECT_EQ(network.searchDistance[1], 5) << "the times are still found";
@@ -518,7 +495,7 @@ TEST(FindRoute, LeavesNodesAndLinksAsBeforeAndRepeatsItself) {
 
 TEST(FindRoute, NodeAppendedAfterASearchHasNoLinks) {
   // The temporary nodes' zero links must not come back with the next node.
-  Network network = MakeNetwork({"A (a)", "B (a)"}, {{0, 1, 5}});
+  Network network = BuildNetwork({"A (a)", "B (a)"}, {{0, 1, 5}});
   Search(network, 0, 1);
   network.AppendNode("Start");
   network.AppendNode("End");
@@ -535,7 +512,7 @@ TEST(FindRoute, NodeAppendedAfterASearchHasNoLinks) {
 TEST(FindRoute, ReportsEveryIterationAlsoWhenNothingIsLeftToSettle) {
   // Four nodes, so six during the search: five iterations, the last ones settling nothing.
   Network network =
-      MakeNetwork({"A (a)", "B (a)", "C (a)", "D (a)"}, {{0, 1, 10, Direction::OneWay}});
+      BuildNetwork({"A (a)", "B (a)", "C (a)", "D (a)"}, {{0, 1, 10, Direction::OneWay}});
   Reports reports;
   Outcome outcome;
   FindRoute(network, 0, 1, outcome.route, outcome.routeLength, reports);
@@ -572,7 +549,7 @@ TEST(FindRoute, ReportsOnlyTheIterationsTheSinkAsksFor) {
 
 TEST(FindRoute, SingleNodeNetworkRunsTwoIterations) {
   Reports reports;
-  Network network = MakeNetwork({"Solo (a)"}, {});
+  Network network = BuildNetwork({"Solo (a)"}, {});
   network.searchDistance[0] = 99;
   Outcome outcome;
   FindRoute(network, 0, 0, outcome.route, outcome.routeLength, reports);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "text/name_compare.h"
 #include "network/network.h"
 #include "network/node_names.h"
 #include "platform/dialog.h"
@@ -15,6 +14,7 @@
 #include "route/travel_times.h"
 #include "support/random_network.h"
 #include "support/test_dialog.h"
+#include "text/name_compare.h"
 #include "ui/main_window.h"
 
 namespace {

@@ -577,31 +577,6 @@ TEST_F(QtDialogTest, WindowManagerCloseReachesOnlyDialogsWithSystemMenu) {
   EXPECT_EQ(script.Count(WM_CLOSE), 0u);
 }
 
-TEST_F(QtDialogTest, OwnerIsDisabledWhileItsChildRuns) {
-  script.onMessage = [](Dialog& dialog, const DialogMessage& message) {
-    if (message.message != WM_COMMAND) return true;
-    if (message.id == kOpenChild) DialogBox({}, kPlainTemplate, &dialog, PlainProc);
-    if (message.id == kOk) EndDialog(dialog, kOk);
-    return true;
-  };
-  WhenDialogOpens([](QDialog* owner) {
-    ClosesOnExit guard(owner);
-    WhenDialogOpens([owner](QDialog* child) {
-      ClosesOnExit childGuard(child);
-      EXPECT_EQ(child->windowTitle(), "Plain");
-      EXPECT_EQ(child->parentWidget(), owner);
-      EXPECT_FALSE(owner->isEnabled());
-      EXPECT_TRUE(child->isEnabled());
-      EXPECT_TRUE(FindControl(child, kOk)->isEnabled());
-      Click(child, kOk);
-    });
-    Click(owner, kOpenChild);
-    EXPECT_TRUE(owner->isEnabled());
-    Click(owner, kOk);
-  });
-  EXPECT_EQ(Run(), kOk);
-}
-
 // --- The progress bar ----------------------------------------------------------------------
 
 TEST_F(QtDialogTest, ProgressBarStaysUntilTheWindowIsDrawnAfresh) {
@@ -719,29 +694,6 @@ TEST_F(QtDialogTest, MessageBoxShowsCaptionTextAndIconOfItsStyle) {
                          c.style),
               c.result);
   }
-}
-
-TEST_F(QtDialogTest, MessageBoxBelongsToItsOwnerWhichWaitsDisabled) {
-  script.onMessage = [](Dialog& dialog, const DialogMessage& message) {
-    if (message.message != WM_COMMAND) return true;
-    if (message.id == kOpenChild) MessageBox(&dialog, "Saved.", "Linwerk", MB_OK);
-    if (message.id == kOk) EndDialog(dialog, kOk);
-    return true;
-  };
-  WhenDialogOpens([](QDialog* owner) {
-    ClosesOnExit guard(owner);
-    WhenDialogOpens([owner](QDialog* box) {
-      ClosesOnExit boxGuard(box);
-      EXPECT_EQ(box->parentWidget(), owner);
-      EXPECT_FALSE(owner->isEnabled());
-      EXPECT_TRUE(box->isEnabled());
-      QTest::keyClick(box, Qt::Key_Return);
-    });
-    Click(owner, kOpenChild);
-    EXPECT_TRUE(owner->isEnabled());
-    Click(owner, kOk);
-  });
-  EXPECT_EQ(Run(), kOk);
 }
 
 TEST_F(QtDialogTest, WaitCursorShowsUntilTheArrowReturns) {
@@ -943,30 +895,57 @@ TEST_F(QtFileDialogTest, ANameWithoutExtensionGetsThatOfTheFileTypeChosen) {
   }
 }
 
-TEST_F(QtFileDialogTest, FileDialogBelongsToItsOwner) {
-  script.onMessage = [](Dialog& dialog, const DialogMessage& message) {
-    if (message.message != WM_COMMAND) return true;
-    if (message.id == kOpenChild) {
-      OpenFileName request = Request("Save Network", 1);
-      request.owner = &dialog;
-      GetSaveFileName(request);
-    }
-    if (message.id == kOk) EndDialog(dialog, kOk);
-    return true;
+// A dialog, a message box and a file dialog each belong to the window that opens them, which
+// waits disabled while they are open and is enabled again once they close.
+TEST_F(QtFileDialogTest, OwnerWaitsDisabledWhileWhatItOpenedIsOpen) {
+  using Open = void (*)(Dialog&);
+  using Close = void (*)(QDialog*);
+  const struct {
+    const char* what;
+    Open open;
+    QString title;
+    Close close;
+  } cases[] = {
+      {"dialog", [](Dialog& owner) { DialogBox({}, kPlainTemplate, &owner, PlainProc); }, "Plain",
+       [](QDialog* child) {
+         EXPECT_TRUE(FindControl(child, kOk)->isEnabled());
+         Click(child, kOk);
+       }},
+      {"message box", [](Dialog& owner) { MessageBox(&owner, "Saved.", "Linwerk", MB_OK); },
+       "Linwerk", [](QDialog* box) { QTest::keyClick(box, Qt::Key_Return); }},
+      {"file dialog",
+       [](Dialog& owner) {
+         OpenFileName request = Request("Save Network", 1);
+         request.owner = &owner;
+         GetSaveFileName(request);
+       },
+       "Save Network", [](QDialog* files) { QTest::keyClick(files, Qt::Key_Escape); }},
   };
-  WhenDialogOpens([](QDialog* owner) {
-    ClosesOnExit guard(owner);
-    WhenDialogOpens([owner](QDialog* files) {
-      ClosesOnExit filesGuard(files);
-      EXPECT_EQ(files->parentWidget(), owner);
-      EXPECT_FALSE(owner->isEnabled());
-      EXPECT_TRUE(files->isEnabled());
-      QTest::keyClick(files, Qt::Key_Escape);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    script = Script{};
+    script.onMessage = [&c](Dialog& dialog, const DialogMessage& message) {
+      if (message.message != WM_COMMAND) return true;
+      if (message.id == kOpenChild) c.open(dialog);
+      if (message.id == kOk) EndDialog(dialog, kOk);
+      return true;
+    };
+    WhenDialogOpens([&c](QDialog* owner) {
+      ClosesOnExit guard(owner);
+      WhenDialogOpens([&c, owner](QDialog* opened) {
+        ClosesOnExit openedGuard(opened);
+        EXPECT_EQ(opened->windowTitle(), c.title);
+        EXPECT_EQ(opened->parentWidget(), owner);
+        EXPECT_FALSE(owner->isEnabled());
+        EXPECT_TRUE(opened->isEnabled());
+        c.close(opened);
+      });
+      Click(owner, kOpenChild);
+      EXPECT_TRUE(owner->isEnabled());
+      Click(owner, kOk);
     });
-    Click(owner, kOpenChild);
-    Click(owner, kOk);
-  });
-  EXPECT_EQ(Run(), kOk);
+    EXPECT_EQ(Run(), kOk);
+  }
 }
 
 // --- Fatal exit ----------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "network/network.h"
 #include "platform/backend.h"
@@ -18,6 +19,7 @@
 #include "platform/headless/readback.h"
 #include "platform/services.h"
 #include "resources/templates.h"
+#include "support/network_builder.h"
 #include "support/program_state.h"
 #include "support/temp_dir.h"
 #include "ui/edit_type.h"
@@ -26,12 +28,9 @@
 #include "ui/program_state.h"
 
 // A network of the given node names and types (speed 100 each), without links.
-inline std::unique_ptr<Network> MakeNetwork(std::initializer_list<const char*> nodes,
-                                            std::initializer_list<const char*> types = {}) {
-  auto network = std::make_unique<Network>();
-  for (const char* node : nodes) network->AppendNode(node);
-  for (const char* type : types) network->AppendType(type, 100);
-  return network;
+inline std::unique_ptr<Network> MakeNetwork(const std::vector<std::string>& nodes,
+                                            const std::vector<std::string>& types = {}) {
+  return std::make_unique<Network>(BuildNetwork(nodes, {}, types));
 }
 
 inline void SetLink(Network& network, int from, int to, int16_t time, int16_t type = 0) {

@@ -37,6 +37,9 @@ class RecordingDeviceContext final : public DeviceContext {
  public:
   RecordingDeviceContext(HeadlessBackend& backend, std::string window)
       : backend_(backend), window_(std::move(window)) {}
+  ~RecordingDeviceContext() override { backend_.RecordRelease(); }
+  RecordingDeviceContext(const RecordingDeviceContext&) = delete;
+  RecordingDeviceContext& operator=(const RecordingDeviceContext&) = delete;
 
   void SelectObject(StockObject object) override {
     backend_.Record({window_, HeadlessBackend::DrawKind::Select, object, {}});
@@ -131,6 +134,7 @@ bool HeadlessBackend::ChooseFile(FileDialogKind kind, OpenFileName& request) {
 // --- Drawing -------------------------------------------------------------------------------
 
 std::unique_ptr<DeviceContext> HeadlessBackend::CreateDeviceContext(Dialog& window) {
+  ++contextsTaken_;
   return std::make_unique<RecordingDeviceContext>(*this, NameOf(&window));
 }
 

@@ -85,6 +85,9 @@ class HeadlessBackend final : public Backend {
   const std::vector<CursorId>& cursors() const { return cursors_; }  // every cursor shown
   const std::vector<DrawCall>& drawCalls() const { return drawCalls_; }
   std::vector<DrawCall> DrawCallsFor(std::string_view window) const;
+  // Device contexts handed out, and of those the ones released again.
+  int contextsTaken() const { return contextsTaken_; }
+  int contextsReleased() const { return contextsReleased_; }
   const std::vector<ClosedDialog>& closedDialogs() const { return closedDialogs_; }
   const std::optional<std::string>& fatalMessage() const { return fatalMessage_; }
 
@@ -101,6 +104,7 @@ class HeadlessBackend final : public Backend {
   [[noreturn]] void Fatal(std::string_view message) override;
 
   void Record(DrawCall call) { drawCalls_.push_back(std::move(call)); }
+  void RecordRelease() { ++contextsReleased_; }
   // Forgets the draw calls recorded so far and keeps their storage, for runs that draw a lot.
   void ForgetDrawCalls() { drawCalls_.clear(); }
 
@@ -118,6 +122,8 @@ class HeadlessBackend final : public Backend {
   std::vector<unsigned> beeps_;
   std::vector<CursorId> cursors_;
   std::vector<DrawCall> drawCalls_;
+  int contextsTaken_ = 0;
+  int contextsReleased_ = 0;
   std::vector<ClosedDialog> closedDialogs_;
   std::optional<std::string> fatalMessage_;
 };
