@@ -111,90 +111,114 @@ bool CsvReader::Next() {
 // of quoted fields) until the record is complete, so that NeedMore can start it again after
 // more bytes have been read.
 CsvReader::Parse CsvReader::ParseRecord() {
-  const char* const data = buffer_.data();
-  size_t at = begin_;
-  int64_t lines = 0;
+  if (begin_ == end_) return sourceEnded_ ? Parse::End : Parse::NeedMore;
+  Cursor cursor{begin_};
   fieldCount_ = 0;
-  bool escapes = false;
-  if (at == end_) return sourceEnded_ ? Parse::End : Parse::NeedMore;
   for (;;) {
-    FieldSpan span{at, 0};
-    bool fieldEscapes = false;
-    if (at < end_ && data[at] == '"') {
-      const int64_t quoteLine = nextLine_ + lines;
-      ++at;
-      span.begin = at;
-      for (;;) {
-        const auto* quote = static_cast<const char*>(std::memchr(data + at, '"', end_ - at));
-        if (quote == nullptr) {
-          if (!sourceEnded_) return Parse::NeedMore;
-          Fail("a quoted field that the table ends inside", quoteLine);
-        }
-        const auto q = static_cast<size_t>(quote - data);
-        lines += std::count(data + at, quote, '\n');
-        if (q + 1 == end_ && !sourceEnded_) return Parse::NeedMore;
-        if (q + 1 < end_ && data[q + 1] == '"') {
-          fieldEscapes = true;
-          at = q + 2;
-          continue;
-        }
-        span.length = q - span.begin;
-        at = q + 1;
-        break;
-      }
-      if (at < end_ && data[at] != ',' && data[at] != '\n' && data[at] != '\r') {
-        Fail("text after the closing quote of a field", nextLine_ + lines);
-      }
-    } else {
-      for (;;) {
-        while (at < end_ && !kSpecial[static_cast<unsigned char>(data[at])]) ++at;
-        if (at == end_ || data[at] != '\r') break;
-        if (at + 1 == end_) {
-          if (!sourceEnded_) return Parse::NeedMore;
-          break;  // a CR at the very end ends the last line
-        }
-        if (data[at + 1] == '\n') break;
-        ++at;  // a CR on its own inside a line is part of the field
-      }
-      if (at < end_ && data[at] == '"') {
-        Fail("a quote inside a field that does not begin with one", nextLine_ + lines);
-      }
-      span.length = at - span.begin;
+    FieldSpan span{cursor.at, 0};
+    const bool quoted = cursor.at < end_ && buffer_[cursor.at] == '"';
+    if ((quoted ? ParseQuoted(cursor, span) : ParseBare(cursor, span)) == Parse::NeedMore) {
+      return Parse::NeedMore;
     }
-    if (at == end_ && !sourceEnded_) return Parse::NeedMore;
-    if (fieldEscapes) {
-      escapes = true;
-      span.length |= size_t{1} << 63;  // unescaped when the record is complete
-    }
+    if (cursor.at == end_ && !sourceEnded_) return Parse::NeedMore;
+    cursor.escapes = cursor.escapes || span.escaped;
     AddField(span);
-    if (at == end_) break;  // the last record has no line end
-    const char c = data[at];
-    if (c == ',') {
-      ++at;
+    const FieldEnd fieldEnd = EndField(cursor);
+    if (fieldEnd == FieldEnd::NeedMore) return Parse::NeedMore;
+    if (fieldEnd == FieldEnd::RecordEnd) break;
+  }
+  Commit(cursor);
+  return Parse::Done;
+}
+
+// A field in double quotes, from its opening quote to just past its closing one, which a comma
+// or a line end must follow. Doubled quotes inside are undone when the record is complete.
+CsvReader::Parse CsvReader::ParseQuoted(Cursor& cursor, FieldSpan& span) {
+  const char* const data = buffer_.data();
+  const int64_t quoteLine = nextLine_ + cursor.lines;
+  size_t at = cursor.at + 1;
+  span.begin = at;
+  for (;;) {
+    const auto* quote = static_cast<const char*>(std::memchr(data + at, '"', end_ - at));
+    if (quote == nullptr) {
+      if (!sourceEnded_) return Parse::NeedMore;
+      Fail("a quoted field that the table ends inside", quoteLine);
+    }
+    const auto q = static_cast<size_t>(quote - data);
+    cursor.lines += std::count(data + at, quote, '\n');
+    if (q + 1 == end_ && !sourceEnded_) return Parse::NeedMore;
+    if (q + 1 < end_ && data[q + 1] == '"') {
+      span.escaped = true;
+      at = q + 2;
       continue;
     }
-    if (c == '\r') {
-      if (at + 1 == end_) {
-        if (!sourceEnded_) return Parse::NeedMore;
-        ++at;
-        break;
-      }
-      if (data[at + 1] != '\n') Fail("a CR inside a line after a quoted field", nextLine_ + lines);
-      ++at;
-    }
-    ++at;  // the LF
-    ++lines;
+    span.length = q - span.begin;
+    cursor.at = q + 1;
     break;
   }
-  recordLine_ = nextLine_;
-  nextLine_ += lines;
-  begin_ = at;
-  if (escapes) {
-    for (size_t k = 0; k < fieldCount_; ++k) {
-      FieldSpan& field = fields_[k];
-      if ((field.length >> 63) == 0) continue;
-      field.length = Unescape(buffer_.data() + field.begin, field.length & ~(size_t{1} << 63));
-    }
+  const size_t after = cursor.at;
+  if (after < end_ && data[after] != ',' && data[after] != '\n' && data[after] != '\r') {
+    Fail("text after the closing quote of a field", nextLine_ + cursor.lines);
   }
   return Parse::Done;
+}
+
+// A field without quotes, up to the comma or line end after it. A CR on its own inside a line
+// is part of the field; a quote may not be.
+CsvReader::Parse CsvReader::ParseBare(Cursor& cursor, FieldSpan& span) {
+  const char* const data = buffer_.data();
+  size_t at = cursor.at;
+  for (;;) {
+    while (at < end_ && !kSpecial[static_cast<unsigned char>(data[at])]) ++at;
+    if (at == end_ || data[at] != '\r') break;
+    if (at + 1 == end_) {
+      if (!sourceEnded_) return Parse::NeedMore;
+      break;  // a CR at the very end ends the last line
+    }
+    if (data[at + 1] == '\n') break;
+    ++at;  // a CR on its own inside a line is part of the field
+  }
+  if (at < end_ && data[at] == '"') {
+    Fail("a quote inside a field that does not begin with one", nextLine_ + cursor.lines);
+  }
+  span.length = at - span.begin;
+  cursor.at = at;
+  return Parse::Done;
+}
+
+// Steps over what ends a field: a comma, after which another field follows, or a line end (CR
+// LF or LF) or the end of the table, which end the record.
+CsvReader::FieldEnd CsvReader::EndField(Cursor& cursor) {
+  const char* const data = buffer_.data();
+  if (cursor.at == end_) return FieldEnd::RecordEnd;  // the last record has no line end
+  if (data[cursor.at] == ',') {
+    ++cursor.at;
+    return FieldEnd::NextField;
+  }
+  if (data[cursor.at] == '\r') {
+    if (cursor.at + 1 == end_) {
+      if (!sourceEnded_) return FieldEnd::NeedMore;
+      ++cursor.at;
+      return FieldEnd::RecordEnd;
+    }
+    if (data[cursor.at + 1] != '\n') {
+      Fail("a CR inside a line after a quoted field", nextLine_ + cursor.lines);
+    }
+    ++cursor.at;
+  }
+  ++cursor.at;  // the LF
+  ++cursor.lines;
+  return FieldEnd::RecordEnd;
+}
+
+// The record is complete: its bytes and lines are taken, and its quoted fields unescaped.
+void CsvReader::Commit(const Cursor& cursor) {
+  recordLine_ = nextLine_;
+  nextLine_ += cursor.lines;
+  begin_ = cursor.at;
+  if (!cursor.escapes) return;
+  for (size_t k = 0; k < fieldCount_; ++k) {
+    FieldSpan& field = fields_[k];
+    if (field.escaped) field.length = Unescape(buffer_.data() + field.begin, field.length);
+  }
 }

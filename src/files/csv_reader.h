@@ -48,11 +48,23 @@ class CsvReader {
   struct FieldSpan {
     size_t begin;
     size_t length;
+    bool escaped = false;  // holds doubled quotes, undone when the record is complete
+  };
+  // Where the parse of one record stands: the next byte, the line ends passed, and whether a
+  // field holds doubled quotes.
+  struct Cursor {
+    size_t at;
+    int64_t lines = 0;
+    bool escapes = false;
   };
   enum class Parse { Done, NeedMore, End };
+  enum class FieldEnd { NeedMore, NextField, RecordEnd };
 
   Parse ParseRecord();
-  Parse ParseQuoted(size_t& at, FieldSpan& span);
+  Parse ParseQuoted(Cursor& cursor, FieldSpan& span);
+  Parse ParseBare(Cursor& cursor, FieldSpan& span);
+  FieldEnd EndField(Cursor& cursor);
+  void Commit(const Cursor& cursor);
   void AddField(const FieldSpan& span) {
     if (fieldCount_ == fields_.size()) fields_.resize(fields_.size() * 2 + 8);
     fields_[fieldCount_++] = span;
