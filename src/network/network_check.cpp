@@ -37,6 +37,16 @@ Graph StationGraph(const Network& network, const StationList& stations) {
   return graph;
 }
 
+// The stations on the stack down to `root`, which roots a component, are that component.
+void TakeComponent(int root, std::vector<int>& stack, std::vector<int>& component, int number) {
+  int w = -1;
+  do {
+    w = stack.back();
+    stack.pop_back();
+    component[static_cast<size_t>(w)] = number;
+  } while (w != root);
+}
+
 // The component of every station, numbered from 0.
 std::vector<int> Components(const Graph& graph, int& count) {
   const int n = static_cast<int>(graph.size());
@@ -68,14 +78,7 @@ std::vector<int> Components(const Graph& graph, int& count) {
       const int done = v;
       walk.pop_back();
       if (!walk.empty()) low[walk.back().first] = std::min(low[walk.back().first], low[done]);
-      if (low[done] != index[done]) continue;
-      int w = -1;
-      do {
-        w = stack.back();
-        stack.pop_back();
-        component[w] = count;
-      } while (w != done);
-      ++count;
+      if (low[done] == index[done]) TakeComponent(done, stack, component, count++);
     }
   }
   return component;

@@ -448,6 +448,30 @@ ControlWidget* Make(Dialog& dialog, const ControlState& control, QWidget* parent
   return new Widget(dialog, control, parent);
 }
 
+// The widget of the control's kind.
+ControlWidget* MakeOfKind(Dialog& dialog, const ControlState& control, QWidget* parent) {
+  switch (control.kind()) {
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton:
+      return Make<PushButtonControl>(dialog, control, parent);
+    case ControlKind::AutoCheckBox:
+      return Make<CheckBoxControl>(dialog, control, parent);
+    case ControlKind::Edit:
+      return Make<EditControl>(dialog, control, parent);
+    case ControlKind::Static:
+      return Make<StaticControl>(dialog, control, parent);
+    case ControlKind::FrameRect:
+      return Make<FrameRectControl>(dialog, control, parent);
+    case ControlKind::GroupBox:
+      return Make<GroupBoxControl>(dialog, control, parent);
+    case ControlKind::ListBox:
+      return Make<ListBoxControl>(dialog, control, parent);
+    case ControlKind::ComboBox:
+      return Make<ComboBoxControl>(dialog, control, parent);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 QString ControlObjectName(int id) {
@@ -456,34 +480,7 @@ QString ControlObjectName(int id) {
 
 ControlWidget* CreateControlWidget(Dialog& dialog, const ControlState& control,
                                    const DialogFontUnits& units, QWidget* parent) {
-  ControlWidget* made = nullptr;
-  switch (control.kind()) {
-    case ControlKind::PushButton:
-    case ControlKind::DefPushButton:
-      made = Make<PushButtonControl>(dialog, control, parent);
-      break;
-    case ControlKind::AutoCheckBox:
-      made = Make<CheckBoxControl>(dialog, control, parent);
-      break;
-    case ControlKind::Edit:
-      made = Make<EditControl>(dialog, control, parent);
-      break;
-    case ControlKind::Static:
-      made = Make<StaticControl>(dialog, control, parent);
-      break;
-    case ControlKind::FrameRect:
-      made = Make<FrameRectControl>(dialog, control, parent);
-      break;
-    case ControlKind::GroupBox:
-      made = Make<GroupBoxControl>(dialog, control, parent);
-      break;
-    case ControlKind::ListBox:
-      made = Make<ListBoxControl>(dialog, control, parent);
-      break;
-    case ControlKind::ComboBox:
-      made = Make<ComboBoxControl>(dialog, control, parent);
-      break;
-  }
+  ControlWidget* made = MakeOfKind(dialog, control, parent);
   assert(made != nullptr && "every control kind has a widget");
   QWidget* widget = made->widget();
   made->Place(units.Layout(*control.source));
