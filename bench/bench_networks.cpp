@@ -97,7 +97,7 @@ Network BuildRailNetwork(const RailPlan& plan) {
   Network network;
   int nodeTotal = 0;
   for (const RailLine& line : plan.lines) nodeTotal += static_cast<int>(line.stations.size());
-  network.ReserveNodes(nodeTotal + 2);
+  network.ReserveNodes(nodeTotal);
 
   std::vector<std::vector<int>> stationNodes(plan.stationNames.size());
   std::vector<char> nodeCode;
@@ -160,7 +160,7 @@ std::string RailScript(const RailPlan& plan) {
 Network DenseNetwork(int nodeCount, uint32_t seed) {
   Draw draw(seed);
   Network network;
-  network.ReserveNodes(nodeCount + 2);
+  network.ReserveNodes(nodeCount);
   network.AppendType("Grid", 100);
   for (int i = 0; i < nodeCount; ++i) network.AppendNode("Point " + std::to_string(i) + " (Grid)");
   for (int i = 0; i < nodeCount; ++i) {

@@ -58,7 +58,8 @@ class LinkCells {
 // and every node's station in a station index, both kept in step by its operations.
 class Network {
  public:
-  // The node count is signed 16-bit and a route search appends two temporary nodes.
+  // The most nodes a network holds, in memory and in a network file: the count is signed
+  // 16-bit, and the route search numbers its two temporary nodes after the network's own.
   static constexpr int maxNodes = 32765;
 
   Network();
@@ -69,14 +70,14 @@ class Network {
   Network& operator=(Network&&) = default;
 
   // Adds a node without links in either direction; its index is nodeCount - 1 afterwards.
-  // Throws std::length_error when the node count would pass 32767, which only the search's two
-  // temporary nodes may reach; callers that add nodes for the user check maxNodes first.
+  // Throws std::length_error when the node count would pass 32767; callers that add nodes for
+  // the user or from a file check maxNodes first.
   void AppendNode(std::string_view name);
   // Throws std::length_error when the type count would pass 32767.
   void AppendType(std::string_view name, uint16_t speed);
 
-  // Drops the most recently appended nodes, as a search that appends temporary nodes does.
-  // Storage is kept, and the next AppendNode clears what the dropped node held.
+  // Drops the most recently appended nodes. Storage is kept, and the next AppendNode clears what
+  // the dropped node held.
   void DropLastNodes(int count);
 
   // Room for `capacity` nodes in the matrices, so that appending up to them copies no matrix.

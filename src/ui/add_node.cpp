@@ -17,7 +17,7 @@ constexpr int kNameBuffer = 99;
 void AppendTypedNode(Dialog& dialog) {
   assert(program.currentNetwork && "the new-node dialog runs on a current network");
   Network& network = *program.currentNetwork;
-  // The node count is 16-bit and the route search appends two nodes of its own.
+  // A network holds at most Network::maxNodes nodes.
   if (network.nodeCount >= Network::maxNodes) {
     MessageBox(&dialog,
                "The network already holds " + std::to_string(Network::maxNodes) +
