@@ -115,6 +115,24 @@ class Control : public Widget, public ControlWidget {
   UserActionLoop& loop_;
 };
 
+// Mirrors the entries of a list or combo box: the one entry inserted where that is all that
+// changed, else every entry anew.
+template <class ListWidget>
+void ShowEntries(ListWidget& widget, ShownItems& shown, const std::vector<std::string>& items) {
+  shown.Update(
+      items,
+      [&widget](int position, const std::string& text) {
+        widget.insertItem(position, ToQString(text));
+      },
+      [&widget](const std::vector<std::string>& all) {
+        widget.clear();
+        QStringList texts;
+        texts.reserve(static_cast<qsizetype>(all.size()));
+        for (const std::string& item : all) texts.append(ToQString(item));
+        widget.addItems(texts);
+      });
+}
+
 // --- Buttons -------------------------------------------------------------------------------
 
 class PushButtonControl final : public Control<QPushButton> {
@@ -329,16 +347,7 @@ class ListBoxControl final : public Control<QListWidget> {
 
   void Show(const ControlState& control) override {
     const QSignalBlocker quiet(this);
-    items_.Update(
-        control.items,
-        [this](int position, const std::string& text) { insertItem(position, ToQString(text)); },
-        [this](const std::vector<std::string>& items) {
-          clear();
-          QStringList texts;
-          texts.reserve(static_cast<qsizetype>(items.size()));
-          for (const std::string& item : items) texts.append(ToQString(item));
-          addItems(texts);
-        });
+    ShowEntries(*this, items_, control.items);
     if (control.selection < 0) {
       selectionModel()->clear();
     } else if (currentRow() != control.selection || !item(control.selection)->isSelected()) {
@@ -415,16 +424,7 @@ class ComboBoxControl final : public Control<QComboBox> {
 
   void Show(const ControlState& control) override {
     const QSignalBlocker quiet(this);
-    items_.Update(
-        control.items,
-        [this](int position, const std::string& text) { insertItem(position, ToQString(text)); },
-        [this](const std::vector<std::string>& items) {
-          clear();
-          QStringList texts;
-          texts.reserve(static_cast<qsizetype>(items.size()));
-          for (const std::string& item : items) texts.append(ToQString(item));
-          addItems(texts);
-        });
+    ShowEntries(*this, items_, control.items);
     setCurrentIndex(control.selection);
     setEnabled(control.enabled);
   }
