@@ -30,3 +30,6 @@ struct ChildRun {
 // Runs a program with its stdout to /dev/null and waits for it: its wall time and peak memory;
 // seconds -1 when it could not run or failed.
 ChildRun Run(std::vector<std::string> arguments);
+
+// The middle value (the upper of the two middle ones for an even count); 0 for none.
+double Median(std::vector<double> values);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The GTFS import as a whole program against unpacking the same feed. Each iteration runs
-// `unzip -p FEED` (output to /dev/null) and then `linwerk-cli gtfs FEED OUT` in fresh processes,
+// `unzip -p FEED` (output to /dev/null) and then `linwerk-cli gtfs FEED OUT` (which also writes
+// the side file of coordinates) in fresh processes,
 // so that both see the same load of the machine; the time of an iteration is the import's.
 //   gtfs/Import/<feed>
 // Counters: stopTimes (rows of stop_times.txt), unzipSeconds and importSeconds (medians),
@@ -11,14 +12,10 @@
 // program at the moment it starts the child.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -119,11 +116,6 @@ std::string FullSubwayZip(size_t rows) {
   return FeedZipBytes(tables);
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
-
 void BM_Import(benchmark::State& state, const std::string& feed, double stopTimes) {
   const std::string output = BenchPath("gtfs-out.ntw");
   std::vector<double> unzipTimes;
@@ -150,6 +142,7 @@ void BM_Import(benchmark::State& state, const std::string& feed, double stopTime
   state.counters["unzipPeakMiB"] = unzipPeak;
   state.counters["importPeakMiB"] = importPeak;
   std::remove(output.c_str());
+  std::remove(BenchPath("gtfs-out.geojson").c_str());
 }
 
 // Writes the full subway feed from a child process: a spawned program's peak resident size

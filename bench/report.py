@@ -362,6 +362,25 @@ def threads_table(report):
     report.goal("matrix process, 1 thread / 8 threads, no core busy",
                 report.ratio("matrixProcess/1/busy0", "matrixProcess/8/busy0"), 5.5,
                 smaller_is_better=False)
+
+
+def map_table(report):
+    """linwerk-cli map beside one reach of the same station, both as programs."""
+    lines = ["| network | stations | picture | reach | map | map / reach |",
+             "|---|---:|---|---:|---:|---:|"]
+    for network in ("subway", "lirr"):
+        for case, text in (("Reach", "--reach, to standard output"),
+                           ("Route", "--route, to standard output"),
+                           ("ReachToFile", "--reach, saved to a file")):
+            name = f"map/{case}/{network}"
+            if report.counter(name, "ratio") is None:
+                continue
+            c = report.runs[name]
+            lines.append(f"| {network} | {c['stations']:.0f} | {text} "
+                         f"| {show_time(c['reachSeconds'])} | {show_time(c['mapSeconds'])} "
+                         f"| {show_ratio(c['ratio'])} |")
+    report.goal("map --reach of the imported subway / one reach on it",
+                report.counter("map/Reach/subway", "ratio"), 2)
     return lines
 
 
@@ -375,7 +394,8 @@ def main(paths):
                 ("GTFS import", report.gtfs_table()),
                 ("Travel-time analyses", matrix_table(report)),
                 ("Route options", options_table(report)),
-                ("The matrix as a program, with cores kept busy", threads_table(report))]
+                ("The matrix as a program, with cores kept busy", threads_table(report)),
+                ("Maps", map_table(report))]
     first = next(iter(contexts.values()), {})
     print(f"Run: {first.get('date', '?')}, {first.get('num_cpus', '?')} CPUs at "
           f"{first.get('mhz_per_cpu', '?')} MHz. Load average (1, 5, 15 min) at the start of each "

@@ -113,7 +113,8 @@ install(FILES ${linwerk_source}/docs/user-guide.md ${linwerk_source}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT desktop)
 install(DIRECTORY ${linwerk_source}/docs/screenshots DESTINATION ${CMAKE_INSTALL_DOCDIR}
         COMPONENT desktop FILES_MATCHING PATTERN "*.png")
-file(GLOB linwerk_examples ${linwerk_source}/examples/*.scr ${linwerk_source}/examples/*.ntw)
+file(GLOB linwerk_examples ${linwerk_source}/examples/*.scr ${linwerk_source}/examples/*.ntw
+     ${linwerk_source}/examples/*.geojson)
 install(FILES ${linwerk_examples} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         COMPONENT desktop)
 # The command-line package carries them too, in its own folder, for its manual page's examples
