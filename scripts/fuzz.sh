@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:?usage: scripts/fuzz.sh SECONDS}
 workers=${FUZZ_WORKERS:-1}
 build=${FUZZ_BUILD:-build-fuzz}
-targets=(network_file script_import csv_reader gtfs_import)
+targets=(network_file script_import csv_reader gtfs_import geojson_places)
 
 scripts/install-deps.sh clang-14 libclang-rt-14-dev
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

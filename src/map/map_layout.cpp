@@ -141,7 +141,17 @@ void AddRoute(const Context& c, const std::vector<int16_t>& route,
 
 // --- Dots ----------------------------------------------------------------------------------
 
-void ShadeDot(const MapRequest& request, double value, MapStation& dot) {
+// The largest size of a change among the values, for the scale of a comparison.
+double LargestChange(const std::vector<double>& values) {
+  double largest = 0;
+  for (const double v : values) {
+    if (!std::isnan(v)) largest = std::max(largest, std::abs(v));
+  }
+  return largest;
+}
+
+void ShadeDot(const MapRequest& request, const ChangeScale& changes, double value,
+              MapStation& dot) {
   dot.radius = kShadedRadius;
   if (request.shading == Shading::Reach) {
     const ReachScale scale(request.reachLimit);
@@ -151,17 +161,13 @@ void ShadeDot(const MapRequest& request, double value, MapStation& dot) {
     if (step < 0) dot.radius = kDotRadius;
     return;
   }
-  double largest = 0;
-  for (const double v : request.values) {
-    if (!std::isnan(v)) largest = std::max(largest, std::abs(v));
-  }
-  const ChangeScale scale(largest);
-  dot.fill = std::isnan(value) ? kPale : ChangeScale::ClassColour(scale.Class(value));
+  dot.fill = std::isnan(value) ? kPale : ChangeScale::ClassColour(changes.Class(value));
   dot.stroke = std::isnan(value) ? kPaleStroke : kDotStroke;
 }
 
 std::vector<MapStation> Dots(const Context& c, const MapRequest& request,
                              const std::vector<bool>& onRoute) {
+  const ChangeScale changes(LargestChange(request.values));
   std::vector<MapStation> dots;
   for (int s = 0; s < c.stations.size(); ++s) {
     if (!c.dot[static_cast<size_t>(s)]) continue;
@@ -172,7 +178,7 @@ std::vector<MapStation> Dots(const Context& c, const MapRequest& request,
                    kWhite,
                    kDotStroke};
     if (request.shading != Shading::None && static_cast<size_t>(s) < request.values.size()) {
-      ShadeDot(request, request.values[static_cast<size_t>(s)], dot);
+      ShadeDot(request, changes, request.values[static_cast<size_t>(s)], dot);
     }
     if (onRoute[static_cast<size_t>(s)]) dot.radius = std::max(dot.radius, kRouteRadius);
     dots.push_back(std::move(dot));
@@ -268,11 +274,7 @@ std::vector<LegendEntry> ShadingEntries(const MapRequest& request, std::string& 
     dot(kPale, "beyond");
   } else if (request.shading == Shading::Change) {
     title = "Mean change, minutes:";
-    double largest = 0;
-    for (const double v : request.values) {
-      if (!std::isnan(v)) largest = std::max(largest, std::abs(v));
-    }
-    const ChangeScale scale(largest);
+    const ChangeScale scale(LargestChange(request.values));
     for (int k = 0; k < ChangeScale::kClasses; ++k) {
       dot(ChangeScale::ClassColour(k), Minutes(scale.ClassValue(k)));
     }
