@@ -88,6 +88,10 @@ TEST(GeoJsonPlaces, RefusesWhatIsNoSideFile) {
       // Cut short: the error lies just past its 43 bytes.
       {R"({"type": "FeatureCollection", "features": [)", "byte 44", "no JSON text"},
       {R"({"type": "Feature"})", "", "no GeoJSON FeatureCollection"},
+      // Found by the fuzzer: a number beyond a double ended the program.
+      {collection(R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [8.5e308,
+       47]}, "properties": {"name": "A"}})"),
+       "", "a number too large"},
       {R"({"type": 7, "features": []})", "", "no GeoJSON FeatureCollection"},
       {R"({"type": "FeatureCollection"})", "", "has no features"},
       {R"({"type": "FeatureCollection", "features": {}})", "", "is no list"},

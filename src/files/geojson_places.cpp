@@ -194,6 +194,9 @@ NetworkPlaces ParseGeoJson(std::string_view text) {
     document = Json::parse(text);
   } catch (const Json::parse_error& error) {
     throw InputError("this is no JSON text", "byte " + std::to_string(error.byte));
+  } catch (const Json::out_of_range&) {
+    // A number beyond what a double holds: the reader names no byte for it.
+    throw InputError("it holds a number too large to read");
   }
   if (!IsOfType(document, "FeatureCollection")) {
     throw InputError("this is no GeoJSON FeatureCollection");
