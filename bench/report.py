@@ -362,6 +362,7 @@ def threads_table(report):
     report.goal("matrix process, 1 thread / 8 threads, no core busy",
                 report.ratio("matrixProcess/1/busy0", "matrixProcess/8/busy0"), 5.5,
                 smaller_is_better=False)
+    return lines
 
 
 def map_table(report):
