@@ -300,6 +300,27 @@ double FlowLegend(std::vector<LegendEntry>& entries, double left, double top, do
   return y - top + kLegendRow;
 }
 
+// The scale bar and the lines under the map, then the shading's scale; the picture's height.
+void LayOutLegend(const Context& c, const MapRequest& request, double mapBottom,
+                  MapLayout& layout) {
+  const double legendTop = mapBottom + kLegendRow / 2;
+  layout.scaleAt = {kMargin, legendTop};
+  std::vector<LegendEntry> types = TypeEntries(c);
+  const double inner = request.width - 2 * kMargin;
+  const double scaleEnd =
+      kMargin + layout.scalePixels + TextWidth(layout.scaleText, kFontSize) + 24;
+  double bottom = legendTop + FlowLegend(types, kMargin, legendTop, inner, scaleEnd);
+  std::vector<LegendEntry> shading = ShadingEntries(request, layout.legendTitle);
+  if (!shading.empty()) {
+    layout.legendTitleAt = {kMargin, bottom};
+    const double start = kMargin + TextWidth(layout.legendTitle, kFontSize) + 12;
+    bottom += FlowLegend(shading, kMargin, bottom, inner, start);
+  }
+  layout.legend = std::move(types);
+  layout.legend.insert(layout.legend.end(), shading.begin(), shading.end());
+  layout.height = std::ceil(bottom + kMargin / 2);
+}
+
 }  // namespace
 
 MapLayout LayOutMap(const Network& network, const NetworkPlaces& places,
@@ -336,21 +357,6 @@ MapLayout LayOutMap(const Network& network, const NetworkPlaces& places,
       Labels(c, layout.stations, onRoute, {0, top, request.width, mapBottom}, request.labels);
 
   ScaleBar(projection.pixelsPerKilometre(), request.width, layout);
-  const double legendTop = mapBottom + kLegendRow / 2;
-  layout.scaleAt = {kMargin, legendTop};
-  std::vector<LegendEntry> types = TypeEntries(c);
-  const double inner = request.width - 2 * kMargin;
-  const double scaleEnd =
-      kMargin + layout.scalePixels + TextWidth(layout.scaleText, kFontSize) + 24;
-  double bottom = legendTop + FlowLegend(types, kMargin, legendTop, inner, scaleEnd);
-  std::vector<LegendEntry> shading = ShadingEntries(request, layout.legendTitle);
-  if (!shading.empty()) {
-    layout.legendTitleAt = {kMargin, bottom};
-    const double start = kMargin + TextWidth(layout.legendTitle, kFontSize) + 12;
-    bottom += FlowLegend(shading, kMargin, bottom, inner, start);
-  }
-  layout.legend = std::move(types);
-  layout.legend.insert(layout.legend.end(), shading.begin(), shading.end());
-  layout.height = std::ceil(bottom + kMargin / 2);
+  LayOutLegend(c, request, mapBottom, layout);
   return layout;
 }
