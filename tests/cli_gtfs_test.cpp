@@ -59,6 +59,19 @@ class CliGtfsTest : public ::testing::Test {
   std::string zip_;
 };
 
+// The command adds to the import's refusal the options that take fewer routes or trips.
+TEST_F(CliGtfsTest, AFeedOfTooManyNodesIsRefusedWithTheOptionsThatTakeLess) {
+  const std::string big = dir_.Write("big.zip", FeedZipBytes(OneTripFeed(32766)));
+  const ProgramResult result = RunProgram(CliPath(), {"gtfs", big, dir_.File("big.ntw")});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find(big + ": the feed gives 32766 nodes, more than a network holds "
+                                  "(32765); take fewer routes or trips with --route-type, "
+                                  "--route, --agency or --date"),
+            std::string::npos)
+      << result.err;
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("big.ntw")));
+}
+
 TEST_F(CliGtfsTest, WritesTheNetworkAndPrintsTheSummary) {
   const ProgramResult result = Gtfs({});
   EXPECT_EQ(result.exitCode, 0) << result.err;

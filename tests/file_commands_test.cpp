@@ -287,6 +287,19 @@ TEST_F(FileCommandsTest, AFeedThatGivesNoNodesKeepsTheNetwork) {
   EXPECT_TRUE(NetworkKept());
 }
 
+// The window says what it can do about a feed too large for a network: nothing itself, but the
+// command line imports a part of it.
+TEST_F(FileCommandsTest, AFeedOfTooManyNodesIsRefusedWithWhereToImportAPart) {
+  WriteBytes(dir.File("big.zip"), FeedZipBytes(OneTripFeed(Network::maxNodes + 1)));
+  Open(dir.File("big.zip"));
+  ExpectOneMessage("Open Network",
+                   "Cannot load " + dir.File("big.zip") +
+                       ": the feed gives 32766 nodes, more than a network holds (32765). "
+                       "linwerk-cli gtfs can import a part of it: some routes, or one day's "
+                       "trips.");
+  EXPECT_TRUE(NetworkKept());
+}
+
 TEST_F(FileCommandsTest, RefusedFilesKeepTheNetworkAndSayWhy) {
   struct {
     const char* name;

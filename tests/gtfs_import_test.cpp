@@ -742,20 +742,16 @@ TEST(GtfsWalkingLinks, AgainstARideLinkTheSmallerTimeWinsAndOnEqualTimesTheRide)
 
 // --- 9. Limits -----------------------------------------------------------------------------
 
+// The import states the fact; how to take less is for the program that called it to say.
 TEST(GtfsLimits, MoreNodesThanANetworkHoldsAreRefusedWithTheCount) {
-  const int stations = Network::maxNodes + 1;
-  FeedTables tables = BaseFeed();
-  std::string stops = "stop_id,stop_name\n";
-  std::string times = kStopTimesHeader;
-  for (int k = 0; k < stations; ++k) {
-    stops += "S" + std::to_string(k) + ",Station " + std::to_string(k) + "\n";
-    times += "T1,08:00:00,08:00:00,S" + std::to_string(k) + "," + std::to_string(k) + "\n";
+  try {
+    Import(OneTripFeed(Network::maxNodes + 1));
+    ADD_FAILURE() << "the feed was not refused";
+  } catch (const GtfsTooManyNodes& error) {
+    EXPECT_EQ(error.message(), "the feed gives 32766 nodes, more than a network holds (32765)");
+    EXPECT_EQ(error.where(), "");
   }
-  tables["stops.txt"] = stops;
-  tables["stop_times.txt"] = times;
-  const InputError error = Refusal(tables);
-  EXPECT_NE(error.message().find("32766 nodes"), std::string::npos) << error.message();
-  EXPECT_NE(error.message().find("--route-type"), std::string::npos) << error.message();
+  EXPECT_EQ(Import(OneTripFeed(Network::maxNodes)).network.nodeCount, Network::maxNodes);
 }
 
 TEST(GtfsLimits, MoreRoutesThanANetworkHoldsTypesForAreRefusedWithTheCount) {

@@ -103,6 +103,11 @@ void RunGtfsCommand(const GtfsCommandOptions& options) {
   try {
     TerminalProgress progress;
     imported = ImportGtfs(options.feed, options.import, progress);
+  } catch (const GtfsTooManyNodes& error) {
+    throw CliFailure(ExitStatus::BadFile,
+                     options.feed + ": " + error.what() +
+                         "; take fewer routes or trips with --route-type, --route, --agency or "
+                         "--date");
   } catch (const InputError& error) {
     throw CliFailure(ExitStatus::BadFile, options.feed + ": " + error.what());
   } catch (const std::length_error& error) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/gtfs_import.h"
 
-// Sections: options / nodes / ride links / change and walking links / the import.
+// Sections: nodes / ride links / change and walking links / the import.
 
 #include <algorithm>
 #include <limits>
@@ -263,26 +263,6 @@ void AddWalkingLinks(Network& network, const NodePlan& nodes, const StationPlan&
 
 }  // namespace
 
-// --- Options -------------------------------------------------------------------------------
-
-std::vector<std::pair<int32_t, int32_t>> GtfsOptions::RailRouteTypes() {
-  return {{0, 2}, {5, 5}, {7, 7}, {11, 12}, {100, 199}, {400, 499}, {900, 999}, {1400, 1499}};
-}
-
-std::vector<std::pair<int32_t, int32_t>> GtfsOptions::AllRouteTypes() {
-  return {{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}};
-}
-
-int64_t GtfsSummary::SkippedRows() const {
-  int64_t rows = 0;
-  for (const auto& [reason, count] : skipped) rows += count;
-  return rows;
-}
-
-bool IsGtfsZipPath(std::string_view path) {
-  return path.size() >= 4 && NamesEqual(path.substr(path.size() - 4), ".zip");
-}
-
 // --- The import ----------------------------------------------------------------------------
 
 GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options, ProgressSink progress) {
@@ -315,10 +295,9 @@ GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options, ProgressSink p
   const size_t nodeCount = nodes.station.size();
   if (nodeCount == 0) throw InputError(WhyNoNodes(routes, trips, times, options));
   if (nodeCount > static_cast<size_t>(Network::maxNodes)) {
-    throw InputError("the feed gives " + std::to_string(nodeCount) +
-                     " nodes, more than a network holds (" + std::to_string(Network::maxNodes) +
-                     "); take fewer routes or trips with --route-type, --route, --agency or "
-                     "--date");
+    throw GtfsTooManyNodes("the feed gives " + std::to_string(nodeCount) +
+                           " nodes, more than a network holds (" +
+                           std::to_string(Network::maxNodes) + ")");
   }
   const std::vector<uint64_t> rides = RideTimes(times, nodes);
   CheckMemoryFor(static_cast<int>(nodeCount), PlannedBytes(nodes, rides, stations.names.size()));

@@ -11,8 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "files/gtfs_import.h"
+#include "files/gtfs_options.h"
 #include "files/gtfs_places.h"
+#include "network/progress_sink.h"
 
 class CsvReader;
 class GtfsFeed;

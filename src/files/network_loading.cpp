@@ -16,6 +16,11 @@
 
 namespace {
 
+bool EndsWithoutCase(std::string_view path, std::string_view ending) {
+  return path.size() >= ending.size() &&
+         NamesEqual(path.substr(path.size() - ending.size()), ending);
+}
+
 File OpenForReading(const std::string& path, Opening opening) {
   std::error_code ignored;
   // A folder opens like a file but reads as nothing, which would pass for an empty network.
@@ -39,6 +44,8 @@ template <typename Read>
 Network ReadOrRefuse(File& file, Read read) {
   try {
     return read(file);
+  } catch (const GtfsTooManyNodes& error) {
+    throw LoadError(error.what(), LoadError::Step::Read, LoadError::Refusal::FeedTooLarge);
   } catch (const InputError& error) {
     throw LoadError(error.what());
   } catch (const std::length_error& error) {
@@ -65,12 +72,12 @@ Network ReadScript(File& file) {
 LoadError::LoadError(std::error_code code)
     : std::runtime_error(code.message()), step_(Step::Open), code_(code) {}
 
-LoadError::LoadError(const std::string& reason, Step step)
-    : std::runtime_error(reason), step_(step) {}
+LoadError::LoadError(const std::string& reason, Step step, Refusal refusal)
+    : std::runtime_error(reason), step_(step), refusal_(refusal) {}
 
 FileKind KindOfPath(std::string_view path) {
-  if (IsGtfsZipPath(path)) return FileKind::Feed;
-  if (path.size() >= 3 && NamesEqual(path.substr(path.size() - 3), "scr")) return FileKind::Script;
+  if (EndsWithoutCase(path, ".zip")) return FileKind::Feed;
+  if (EndsWithoutCase(path, "scr")) return FileKind::Script;
   return FileKind::NetworkFile;
 }
 

@@ -14,20 +14,25 @@
 // Why a network could not be loaded. Open: the file could not be opened (code() holds the
 // system's reason; a folder is EISDIR). Read: the file was opened, and the reader refused what
 // it holds or could not read it; what() is the reader's text with its position ("byte 46: the
-// file ends inside the name of node 1", "line 3: ...").
+// file ends inside the name of node 1", "line 3: ..."). refusal() tells a GTFS feed with more
+// nodes than a network holds from the rest, since an import of a part of it may succeed.
 class LoadError : public std::runtime_error {
  public:
   enum class Step { Open, Read };
+  enum class Refusal { Other, FeedTooLarge };
 
   explicit LoadError(std::error_code code);
-  explicit LoadError(const std::string& reason, Step step = Step::Read);
+  explicit LoadError(const std::string& reason, Step step = Step::Read,
+                     Refusal refusal = Refusal::Other);
 
   Step step() const { return step_; }
   std::error_code code() const { return code_; }
+  Refusal refusal() const { return refusal_; }
 
  private:
   Step step_;
   std::error_code code_;
+  Refusal refusal_ = Refusal::Other;
 };
 
 // What a path names, told by its ending alone: a GTFS feed when it ends in ".zip" in any case,

@@ -85,7 +85,11 @@ std::unique_ptr<Network> ReadNetworkFile(Dialog* owner, const std::string& path)
     return std::make_unique<Network>(LoadNetworkFile(path, Opening::RegularOnly));
   } catch (const LoadError& error) {
     const bool opened = error.step() == LoadError::Step::Read;
-    Complain(owner, kOpenTitle, opened ? "Cannot load" : "Cannot open", path, error.what());
+    std::string reason = error.what();
+    if (error.refusal() == LoadError::Refusal::FeedTooLarge) {
+      reason += ". linwerk-cli gtfs can import a part of it: some routes, or one day's trips.";
+    }
+    Complain(owner, kOpenTitle, opened ? "Cannot load" : "Cannot open", path, reason);
     return nullptr;
   }
 }

@@ -7,6 +7,20 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+
+FeedTables OneTripFeed(int stations) {
+  std::string stops = "stop_id,stop_name\n";
+  std::string times = "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n";
+  for (int k = 0; k < stations; ++k) {
+    stops += "S" + std::to_string(k) + ",Station " + std::to_string(k) + "\n";
+    times += "T1,08:00:00,08:00:00,S" + std::to_string(k) + "," + std::to_string(k) + "\n";
+  }
+  return {{"stops.txt", stops},
+          {"routes.txt", "route_id,route_short_name,route_type\nR,Red,1\n"},
+          {"trips.txt", "route_id,service_id,trip_id\nR,S,T1\n"},
+          {"stop_times.txt", times}};
+}
 
 void WriteFeedFolder(const std::string& folder, const FeedTables& tables) {
   std::filesystem::create_directories(folder);

@@ -7,6 +7,10 @@
 // A small GTFS feed as its tables: file name -> content.
 using FeedTables = std::map<std::string, std::string>;
 
+// One subway trip (route Red, trip T1) through `stations` stations "Station 0", "Station 1"...,
+// all at 08:00: a feed of as many nodes as stations.
+FeedTables OneTripFeed(int stations);
+
 // Writes the tables as files of a folder (created when missing).
 void WriteFeedFolder(const std::string& folder, const FeedTables& tables);
 enum class ZipMethod { Deflate, Store };
