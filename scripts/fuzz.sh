@@ -25,7 +25,7 @@ cmake --build "$build" -j"${JOBS:-$(nproc)}" --target "${targets[@]/%/_fuzzer}"
 # The script and feed limits also keep their networks below some 16000 nodes, whose matrices
 # fit the fuzzer's memory limit.
 declare -A max_len=([network_file]=$((3 << 19)) [script_import]=$((96 << 10))
-  [csv_reader]=$((96 << 10)) [gtfs_import]=$((96 << 10)))
+  [csv_reader]=$((96 << 10)) [gtfs_import]=$((96 << 10)) [geojson_places]=$((64 << 10)))
 
 artifacts="$build/artifacts"
 mkdir -p "$artifacts"
