@@ -4,6 +4,7 @@
 // the side file of coordinates) in fresh processes,
 // so that both see the same load of the machine; the time of an iteration is the import's.
 //   gtfs/Import/<feed>
+//   gtfs/ImportLegs/<feed>   with --date 20261006 --window 07:00-09:00 --legs
 // Counters: stopTimes (rows of stop_times.txt), unzipSeconds and importSeconds (medians),
 // ratio = importSeconds / unzipSeconds, importPeakMiB and unzipPeakMiB (the largest resident
 // size of each child). The feed "subway-full" is made in the set-up from the weekday subway
@@ -116,7 +117,13 @@ std::string FullSubwayZip(size_t rows) {
   return FeedZipBytes(tables);
 }
 
-void BM_Import(benchmark::State& state, const std::string& feed, double stopTimes) {
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_Import(benchmark::State& state, const std::string& feed, double stopTimes,
+               const std::vector<std::string>& options) {
   const std::string output = BenchPath("gtfs-out.ntw");
   std::vector<double> unzipTimes;
   std::vector<double> importTimes;
@@ -124,7 +131,9 @@ void BM_Import(benchmark::State& state, const std::string& feed, double stopTime
   double importPeak = 0;
   for (auto _ : state) {
     const ChildRun unzip = Run({"unzip", "-p", feed});
-    const ChildRun import = Run({LINWERK_CLI, "gtfs", feed, output});
+    std::vector<std::string> arguments = {LINWERK_CLI, "gtfs", feed, output};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const ChildRun import = Run(arguments);
     if (unzip.seconds < 0 || import.seconds < 0) {
       state.SkipWithError("unzip or linwerk-cli gtfs failed");
       return;
@@ -177,7 +186,16 @@ int main(int argc, char** argv) {
   };
   for (const auto& feed : feeds) {
     benchmark::RegisterBenchmark((std::string("gtfs/Import/") + feed.name).c_str(), BM_Import,
-                                 feed.path, feed.stopTimes)
+                                 feed.path, feed.stopTimes, std::vector<std::string>{})
+        ->UseManualTime()
+        ->Iterations(15)
+        ->Unit(benchmark::kMillisecond);
+  }
+  // The direct-leg network of the morning peak.
+  const std::vector<std::string> legs = {"--date", "20261006", "--window", "07:00-09:00", "--legs"};
+  for (const auto& feed : feeds) {
+    benchmark::RegisterBenchmark((std::string("gtfs/ImportLegs/") + feed.name).c_str(), BM_Import,
+                                 feed.path, feed.stopTimes, legs)
         ->UseManualTime()
         ->Iterations(15)
         ->Unit(benchmark::kMillisecond);

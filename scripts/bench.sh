@@ -14,7 +14,7 @@ jobs=$(nproc)
 # in build-bench/.
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j"$jobs" --target route_bench file_bench go_bench memory_bench gtfs_bench \
-  matrix_bench qt_go_bench matrix_threads_bench route_options_bench map_bench
+  matrix_bench qt_go_bench matrix_threads_bench route_options_bench map_bench timetable_bench
 
 results=build-bench/bench-results
 rm -rf "$results"
@@ -24,7 +24,7 @@ if [ ${#arguments[@]} -eq 0 ]; then
   arguments=(--benchmark_repetitions=3 --benchmark_min_warmup_time=0.2)
 fi
 for program in route_bench file_bench go_bench qt_go_bench memory_bench gtfs_bench matrix_bench \
-  matrix_threads_bench route_options_bench map_bench; do
+  matrix_threads_bench route_options_bench map_bench timetable_bench; do
   echo "== $program"
   "build-bench/bench/$program" --benchmark_out="$results/$program.json" \
     --benchmark_out_format=json "${arguments[@]}"

@@ -644,8 +644,8 @@ TEST_F(CliAnalysisTest, ImportToDashWritesTheFileToStandardOutput) {
   EXPECT_FALSE(dir_.Exists("-"));
 }
 
-const char* const kCommands[] = {"route", "matrix", "reach",  "compare",
-                                 "check", "dump",   "import", "section-time"};
+const char* const kCommands[] = {"route", "matrix", "reach",        "compare", "check",
+                                 "dump",  "import", "section-time", "gtfs",    "timetable-check"};
 
 TEST_F(CliAnalysisTest, EveryCommandHasHelpAndTheManualDescribesIt) {
   const std::string help = Output({"--help"});

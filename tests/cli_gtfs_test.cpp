@@ -78,6 +78,8 @@ TEST_F(CliGtfsTest, WritesTheNetworkAndPrintsTheSummary) {
   EXPECT_EQ(result.out,
             "stations: 3\nnodes: 3\nlinks: 2\ntypes: 2\ntrips used: 1\nrows skipped: 1\n"
             "  unknown stop: 1\n  stop_times.txt line 5: unknown stop \"Q\"\n"
+            "times count no waiting; for timetable-like times: --date \u2026 --window \u2026 "
+            "--legs, and timetable-check to measure them\n"
             "coordinates: " +
                 dir_.File("out.geojson") + ", 0 of 3 stations located\n");
   const Network network = Written();
@@ -281,7 +283,9 @@ TEST(CliGtfs, TheRealFeedsImportAndRoute) {
               "route: 2\nEast Hampton (Montauk Branch)\nMontauk (Montauk Branch)\ntime: 1260\n");
   }
   const ProgramResult help = RunProgram(CliPath(), {"--help"});
-  EXPECT_NE(help.out.find("gtfs FEED OUT [--date YYYYMMDD]"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("gtfs FEED OUT [--date YYYYMMDD [--window HH:MM-HH:MM [--legs]]]"),
+            std::string::npos)
+      << help.out;
 }
 
 }  // namespace

@@ -26,6 +26,11 @@ const char* const kHelp =
     "                          [--threads N]\n"
     "         Prints the quickest time between every chosen pair of stations (default: all\n"
     "         stations both ways), a table, CSV or JSON, one row per start station.\n"
+    "       linwerk-cli matrix --timetable FEED --date YYYYMMDD --window HH:MM-HH:MM\n"
+    "                          [--step S] [--statistic mean|median|min|p90] [...]\n"
+    "         The same from the timetable itself: the journey from every station at every\n"
+    "         departure of the window (every --step seconds, 60), its mean (or other\n"
+    "         statistic) over the departures; none where some departure reaches nothing.\n"
     "       linwerk-cli reach NETWORK FROM SECONDS [--csv|--json]\n"
     "         Prints every station reachable from FROM within SECONDS, quickest first.\n"
     "       linwerk-cli compare OLD NEW [--csv|--json] [--threads N]\n"
@@ -40,16 +45,18 @@ const char* const kHelp =
     "       linwerk-cli import SCRIPT OUT\n"
     "         Writes the network that the script SCRIPT gives to the network file OUT (\"-\":\n"
     "         standard output). Nothing is written when the script is refused.\n"
-    "       linwerk-cli gtfs FEED OUT [--date YYYYMMDD] [--route-type LIST|all]\n"
-    "                        [--route ID,...] [--agency ID,...] [--change-time S]\n"
-    "                        [--min-change S] [--no-coordinates]\n"
+    "       linwerk-cli gtfs FEED OUT [--date YYYYMMDD [--window HH:MM-HH:MM [--legs]]]\n"
+    "                        [--route-type LIST|all] [--route ID,...] [--agency ID,...]\n"
+    "                        [--change-time S] [--min-change S] [--no-coordinates]\n"
     "         Writes the network of the GTFS feed FEED (a .zip file or a folder of its\n"
     "         tables) to the network file OUT and prints what it made and what it skipped.\n"
     "         --date: only trips that run that day. --route-type: route_type numbers to\n"
     "         take (default the rail-like ones) or all. --route, --agency: only these\n"
     "         route_id or agency_id values. --change-time: seconds of a change that\n"
     "         transfers.txt gives no time for (180). --min-change: the least a change\n"
-    "         takes (60). Nothing is written when the feed is refused. Beside OUT goes\n"
+    "         takes (60). --window: only rides that leave within it, dwell counted.\n"
+    "         --legs: the direct-leg network, times a traveller waits and rides on\n"
+    "         direct trips. Nothing is written when the feed is refused. Beside OUT goes\n"
     "         OUT's name with .geojson: the stations' coordinates and the lines' colours\n"
     "         (not with --no-coordinates, nor when OUT is -).\n"
     "       linwerk-cli map NETWORK OUT [--coordinates FILE] [--route FROM TO]\n"
@@ -60,6 +67,12 @@ const char* const kHelp =
     "         in their lines' colours, a scale bar, a legend, station names where they fit.\n"
     "         --route draws a route with its time and changes, --reach colours stations by\n"
     "         their time from FROM, --compare by the mean change of their times since OLD.\n"
+    "       linwerk-cli timetable-check NETWORK FEED --date YYYYMMDD --window HH:MM-HH:MM\n"
+    "                        [--step S] [--sample N] [--csv PAIRS.csv] [--require P]\n"
+    "                        [--json] [--threads N] [gtfs options]\n"
+    "         Compares the quickest times of NETWORK with the timetable's own journeys\n"
+    "         over the window and prints how far they are apart; --require P: exit\n"
+    "         status 1 when fewer than P % of the pairs are within \u00b110 %.\n"
     "       linwerk-cli section-time VALUE...\n"
     "         Prints \"VALUE TIME\" for each section value: the link time it gives.\n"
     "       linwerk-cli --help | --version | COMMAND --help\n"
@@ -77,8 +90,9 @@ using AddCommand = void (*)(CLI::App& program);
 
 // The commands in the order of --help. A new command adds itself here.
 constexpr AddCommand kCommands[] = {
-    AddRouteCommand, AddMatrixCommand, AddReachCommand, AddCompareCommand, AddCheckCommand,
-    AddDumpCommand,  AddImportCommand, AddGtfsCommand,  AddMapCommand,     AddSectionTimeCommand,
+    AddRouteCommand,          AddMatrixCommand,      AddReachCommand,  AddCompareCommand,
+    AddCheckCommand,          AddDumpCommand,        AddImportCommand, AddGtfsCommand,
+    AddMapCommand,            AddTimetableCheckCommand, AddSectionTimeCommand,
 };
 
 bool IsHelpFlag(const std::string& arg) {

@@ -26,3 +26,4 @@ void AddImportCommand(CLI::App& program);
 void AddGtfsCommand(CLI::App& program);
 void AddMapCommand(CLI::App& program);
 void AddSectionTimeCommand(CLI::App& program);
+void AddTimetableCheckCommand(CLI::App& program);

@@ -2,7 +2,6 @@
 // gtfs FEED OUT [options]: the network of a published timetable written to a network file.
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -12,6 +11,7 @@
 
 #include "cli/cli_failure.h"
 #include "cli/commands.h"
+#include "cli/feed_options.h"
 #include "cli/network_output.h"
 #include "cli/shown_text.h"
 #include "cli/side_file_output.h"
@@ -19,54 +19,33 @@
 #include "cli/text_output.h"
 #include "files/geojson_places.h"
 #include "files/gtfs_import.h"
-#include "files/gtfs_values.h"
 #include "network/input_error.h"
 
 namespace {
 
-std::vector<std::string> SplitList(const std::string& text, const std::string& option) {
-  std::vector<std::string> items;
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = text.find(',', start);
-    std::string item = text.substr(start, comma == std::string::npos ? comma : comma - start);
-    if (item.empty()) throw UsageError(option + " takes a list without empty items: " + text);
-    items.push_back(std::move(item));
-    if (comma == std::string::npos) return items;
-    start = comma + 1;
+std::string ClockText(int32_t seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d", seconds / 3600, seconds / 60 % 60);
+  return text;
+}
+
+// Which of the models the network is: what its times mean.
+std::string ModelLine(const GtfsOptions& options) {
+  if (!options.window) {
+    return "times count no waiting; for timetable-like times: --date \u2026 --window \u2026 "
+           "--legs, and timetable-check to measure them";
   }
-}
-
-int16_t Seconds(const std::string& text, const std::string& option) {
-  int value = -1;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
-      value > 32767) {
-    throw UsageError(option + " takes seconds from 0 to 32767, not " + text);
+  const std::string window =
+      ClockText(options.window->start) + "-" + ClockText(options.window->end);
+  if (options.legs) {
+    return "times are mean journeys on direct trips for a traveller coming at any moment of " +
+           window + ", waiting included";
   }
-  return static_cast<int16_t>(value);
+  return "times are medians of the rides that leave within " + window +
+         ", no waiting counted; for timetable-like times add --legs";
 }
 
-std::vector<std::pair<int32_t, int32_t>> RouteTypes(const std::string& text) {
-  if (text == "all") return GtfsOptions::AllRouteTypes();
-  std::vector<std::pair<int32_t, int32_t>> ranges;
-  for (const std::string& item : SplitList(text, "--route-type")) {
-    const auto type = ParseGtfsInteger(item);
-    if (!type || item.find(' ') != std::string::npos) {
-      throw UsageError("--route-type takes route_type numbers or all, not " + item);
-    }
-    ranges.emplace_back(*type, *type);
-  }
-  return ranges;
-}
-
-int32_t Date(const std::string& text) {
-  const auto date = ParseGtfsDate(text);
-  if (!date || text.size() != 8) throw UsageError("--date takes a day as YYYYMMDD, not " + text);
-  return *date;
-}
-
-void PrintSummary(const GtfsSummary& summary, TextOutput& out) {
+void PrintSummary(const GtfsSummary& summary, const GtfsOptions& options, TextOutput& out) {
   out << "stations: " << summary.stations << "\n";
   out << "nodes: " << summary.nodes << "\n";
   out << "links: " << summary.links << "\n";
@@ -80,6 +59,7 @@ void PrintSummary(const GtfsSummary& summary, TextOutput& out) {
   for (const std::string& example : summary.skippedExamples) {
     out << "  " << ShownText(example) << "\n";
   }
+  out << ModelLine(options) << "\n";
 }
 
 // What `linwerk-cli gtfs` is asked to do.
@@ -119,7 +99,7 @@ void RunGtfsCommand(const GtfsCommandOptions& options) {
   const bool sideFile = options.coordinates && options.output != "-";
   const std::string sidePath = SideFilePath(options.output);
   const auto summary = [&](TextOutput& out) {
-    PrintSummary(imported.summary, out);
+    PrintSummary(imported.summary, options.import, out);
     if (!sideFile) return;
     out << "coordinates: " << sidePath << ", " << LocatedStations(imported.places) << " of "
         << static_cast<long long>(imported.places.stations.size()) << " stations located\n";
@@ -138,17 +118,11 @@ void RunGtfsCommand(const GtfsCommandOptions& options) {
 }  // namespace
 
 void AddGtfsCommand(CLI::App& program) {
-  // The options as given; they are checked and converted when the command runs, so that a bad
-  // value is a usage error that names it.
   struct Given {
     std::string feed;
     std::string output;
-    std::string date;
-    std::string routeTypes;
-    std::string routes;
-    std::string agencies;
-    std::string changeTime;
-    std::string minChange;
+    FeedOptionsGiven feedOptions;
+    bool legs = false;
     bool noCoordinates = false;
   };
   auto given = std::make_shared<Given>();
@@ -158,16 +132,10 @@ void AddGtfsCommand(CLI::App& program) {
       ->required();
   command->add_option("OUT", given->output, "Network file to write; - for standard output")
       ->required();
-  command->add_option("--date", given->date, "Only the trips that run that day (YYYYMMDD)");
-  command->add_option("--route-type", given->routeTypes,
-                      "route_type numbers to take, comma-separated, or all (default: the "
-                      "rail-like ones)");
-  command->add_option("--route", given->routes, "Only these route_id values, comma-separated");
-  command->add_option("--agency", given->agencies,
-                      "Only the routes of these agency_id values, comma-separated");
-  command->add_option("--change-time", given->changeTime,
-                      "Seconds of a change that transfers.txt gives no time for (180)");
-  command->add_option("--min-change", given->minChange, "The least a change takes (60)");
+  AddFeedOptions(*command, given->feedOptions, WindowOption::With);
+  command->add_flag("--legs", given->legs,
+                    "The direct-leg network: per station a board and an arrive node, linked by "
+                    "the mean journey on direct trips, waiting included (needs --window)");
   command->add_flag("--no-coordinates", given->noCoordinates,
                     "Write no side file of the stations' coordinates beside OUT");
   command->footer(
@@ -180,13 +148,9 @@ void AddGtfsCommand(CLI::App& program) {
     options.feed = given->feed;
     options.output = given->output;
     options.coordinates = !given->noCoordinates;
-    GtfsOptions& import = options.import;
-    if (!given->date.empty()) import.date = Date(given->date);
-    if (!given->routeTypes.empty()) import.routeTypes = RouteTypes(given->routeTypes);
-    if (!given->routes.empty()) import.routeIds = SplitList(given->routes, "--route");
-    if (!given->agencies.empty()) import.agencyIds = SplitList(given->agencies, "--agency");
-    if (!given->changeTime.empty()) import.changeTime = Seconds(given->changeTime, "--change-time");
-    if (!given->minChange.empty()) import.minChange = Seconds(given->minChange, "--min-change");
+    options.import = FeedOptions(given->feedOptions, given->feed);
+    if (given->legs && !options.import.window) throw UsageError("--legs needs --window");
+    options.import.legs = given->legs;
     RunGtfsCommand(options);
   });
 }

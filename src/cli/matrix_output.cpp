@@ -28,10 +28,10 @@ constexpr int kTimeWidth = 5;  // times stay below 32000 seconds
 // Formats the head, the rows and the tail of one form of the matrix.
 class MatrixFormat {
  public:
-  MatrixFormat(const StationList& stations, const MatrixRequest& request)
-      : request_(request), names_(stations.names.size()) {
+  MatrixFormat(const std::vector<std::string>& stationNames, const MatrixRequest& request)
+      : request_(request), names_(stationNames.size()) {
     for (size_t k = 0; k < names_.size(); ++k) {
-      names_[k] = Cp1252ToUtf8(stations.names[k]);
+      names_[k] = Cp1252ToUtf8(stationNames[k]);
       // The table is for a terminal; CSV and JSON keep the names as they are.
       if (request.format == OutputFormat::Text) names_[k] = ShownText(names_[k]);
     }
@@ -141,7 +141,7 @@ class MatrixFormat {
 
 void WriteMatrix(const Network& network, const StationList& stations, const MatrixRequest& request,
                  TextOutput& out, ProgressSink progress) {
-  const MatrixFormat format(stations, request);
+  const MatrixFormat format(stations.names, request);
   out << format.Head();
   ComputeMatrixRows<std::string>(
       network, stations, request.sources, request.rules, request.threads,
@@ -149,5 +149,20 @@ void WriteMatrix(const Network& network, const StationList& stations, const Matr
         format.Row(row, times, text);
       },
       [&](int, const std::string& text) { out << text; }, progress, WarnOfThreadShortage);
+  out << format.Tail();
+}
+
+void WriteTimesMatrix(const std::vector<std::string>& names, const MatrixRequest& request,
+                      const std::function<void(int, std::vector<int32_t>&)>& rowTimes,
+                      TextOutput& out) {
+  const MatrixFormat format(names, request);
+  out << format.Head();
+  std::vector<int32_t> times(names.size(), -1);
+  std::string text;
+  for (int row = 0; row < static_cast<int>(request.sources.size()); ++row) {
+    rowTimes(request.sources[static_cast<size_t>(row)], times);
+    format.Row(row, times, text);
+    out << text;
+  }
   out << format.Tail();
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "cli/cli_options.h"
@@ -28,3 +31,9 @@ struct MatrixRequest {
 // hears of every row written.
 void WriteMatrix(const Network& network, const StationList& stations, const MatrixRequest& request,
                  TextOutput& out, ProgressSink progress = {});
+
+// Writes a matrix of times already known in the same forms: stations by `names` (Windows-1252),
+// rowTimes(source, times) filling one time per station, -1 where there is none.
+void WriteTimesMatrix(const std::vector<std::string>& names, const MatrixRequest& request,
+                      const std::function<void(int, std::vector<int32_t>&)>& rowTimes,
+                      TextOutput& out);

@@ -8,6 +8,7 @@
 #include "network/network.h"
 #include "network/progress_sink.h"
 #include "network/station_places.h"
+#include "timetable/timetable.h"
 
 class GtfsFeed;
 

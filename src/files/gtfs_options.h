@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "timetable/timetable.h"
+
 // What to take from a feed. The defaults are those of the Load network dialog.
 struct GtfsOptions {
   // Only trips whose service runs on this day (YYYYMMDD); every trip when unset.
@@ -22,6 +24,11 @@ struct GtfsOptions {
   // or walk takes.
   int16_t changeTime = 180;
   int16_t minChange = 60;
+  // With a date: only trips that leave within the window count for a ride, each ride from the
+  // midpoint of arrival and departure at one stop to that at the next; frequencies.txt runs.
+  std::optional<TimeWindow> window;
+  // With a window: the direct-leg network instead of one node per station and route.
+  bool legs = false;
 
   static std::vector<std::pair<int32_t, int32_t>> RailRouteTypes();
   static std::vector<std::pair<int32_t, int32_t>> AllRouteTypes();

@@ -6,16 +6,7 @@
 #include <vector>
 
 #include "files/gtfs_tables.h"
-
-// The stations of the network made from a feed's GTFS stations.
-struct StationPlan {
-  // Per GTFS station, its station in the network; -1 where no trip used stops.
-  std::vector<int32_t> stationOf;
-  // Per station of the network, in the stops.txt order of its first GTFS station.
-  std::vector<std::string> names;
-  // Per station of the network, the GTFS station it takes its name and stop_id from.
-  std::vector<int32_t> firstOf;
-};
+#include "timetable/station_plan.h"
 
 // Only stations that `routesAt` gives a route count (routesAt: per GTFS station the chosen
 // routes that stop there, in any order, each at least once). GTFS stations of one name that

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/gtfs_tables.h"
 
-// Sections: skipped rows / routes / service days and trips / stops / stop times / transfers.
+// Sections: skipped rows / routes / service days and trips / stops / stop times / transfers /
+// frequencies.
 
 #include <algorithm>
 #include <memory>
@@ -305,6 +306,7 @@ struct ReadRows {
   std::vector<int32_t> station;
   std::vector<int32_t> arrival;
   std::vector<int32_t> departure;
+  std::vector<uint8_t> access;
 };
 
 bool IsOne(std::string_view field) {
@@ -344,6 +346,8 @@ StopTimes Order(ReadRows& rows, size_t tripCount) {
   gather(rows.station, times.station);
   gather(rows.arrival, times.arrival);
   gather(rows.departure, times.departure);
+  times.access.resize(n);
+  for (size_t k = 0; k < n; ++k) times.access[k] = rows.access[order[k]];
   return times;
 }
 
@@ -401,7 +405,9 @@ StopTimes ReadStopTimes(GtfsFeed& feed, const TripTable& trips, const StopTable&
     if (lastTrip < 0) continue;
     ++rowsOfTrips;
     // Passed through: neither boarding nor alighting.
-    if (IsOne(reader.Field(pickupColumn)) && IsOne(reader.Field(dropOffColumn))) continue;
+    const uint8_t access = (IsOne(reader.Field(pickupColumn)) ? StopTimes::noPickup : 0) |
+                           (IsOne(reader.Field(dropOffColumn)) ? StopTimes::noDropOff : 0);
+    if (access == (StopTimes::noPickup | StopTimes::noDropOff)) continue;
     const int32_t* stop = Find(stops.indexOf, reader.Field(stopColumn));
     if (stop == nullptr) {
       log.Skip(reader, "unknown stop", reader.Field(stopColumn));
@@ -424,6 +430,7 @@ StopTimes ReadStopTimes(GtfsFeed& feed, const TripTable& trips, const StopTable&
     rows.station.push_back(stops.stationOf[*stop]);
     rows.arrival.push_back(*arrival);
     rows.departure.push_back(*departure);
+    rows.access.push_back(access);
   }
   ReportTableRead(table, progress);
   StopTimes times = Order(rows, trips.routeOf.size());
@@ -468,4 +475,37 @@ std::vector<Transfer> ReadTransfers(GtfsFeed& feed, const StopTable& stops, Skip
     transfers.push_back({stops.stationOf[*from], stops.stationOf[*to], *time, *type == 3});
   }
   return transfers;
+}
+
+// --- Frequencies ---------------------------------------------------------------------------
+
+std::vector<Frequency> ReadFrequencies(GtfsFeed& feed, const TripTable& trips, SkipLog& log) {
+  std::vector<Frequency> frequencies;
+  auto table = feed.OpenTable("frequencies.txt");
+  if (!table) return frequencies;
+  CsvReader reader(*table, "frequencies.txt");
+  const int tripColumn = reader.RequiredColumn("trip_id");
+  const int startColumn = reader.RequiredColumn("start_time");
+  const int endColumn = reader.RequiredColumn("end_time");
+  const int headwayColumn = reader.RequiredColumn("headway_secs");
+  while (reader.Next()) {
+    const int32_t* trip = Find(trips.indexOf, reader.Field(tripColumn));
+    if (trip == nullptr) {
+      log.Skip(reader, "unknown trip", reader.Field(tripColumn));
+      continue;
+    }
+    const auto start = ParseGtfsTime(reader.Field(startColumn));
+    const auto end = ParseGtfsTime(reader.Field(endColumn));
+    if (!start || !end) {
+      log.Skip(reader, "unreadable time", {});
+      continue;
+    }
+    const auto headway = ParseGtfsCount(reader.Field(headwayColumn));
+    if (!headway || *headway == 0) {
+      log.Skip(reader, "unreadable headway_secs", reader.Field(headwayColumn));
+      continue;
+    }
+    if (*trip >= 0) frequencies.push_back({*trip, *start, *end, *headway});
+  }
+  return frequencies;
 }

@@ -14,6 +14,8 @@
 #include "files/gtfs_options.h"
 #include "files/gtfs_places.h"
 #include "network/progress_sink.h"
+#include "timetable/change_rules.h"
+#include "timetable/stop_times.h"
 
 class CsvReader;
 class GtfsFeed;
@@ -66,26 +68,6 @@ struct StopTable {
   std::vector<GtfsPoint> stationPoints;
 };
 
-// The stop_times rows that count, one entry per row in each array, grouped by trip in trip
-// order and within a trip in stop_sequence order (file order on equal sequence numbers).
-struct StopTimes {
-  static constexpr int32_t noTime = std::numeric_limits<int32_t>::min();
-  std::vector<int32_t> station;  // GTFS station
-  std::vector<int32_t> arrival;  // seconds, or noTime
-  std::vector<int32_t> departure;
-  std::vector<uint32_t> tripStart;  // per trip, its first row; one more entry at the end
-  int64_t rowsOfTrips = 0;          // rows of the trips taken, kept or not
-};
-
-// One transfers.txt row between two known stops, as their GTFS stations.
-struct Transfer {
-  static constexpr int32_t noTime = -1;
-  int32_t fromStation;
-  int32_t toStation;
-  int32_t time;    // min_transfer_time, or noTime
-  bool forbidden;  // transfer_type 3
-};
-
 RouteTable ReadRoutes(GtfsFeed& feed, const GtfsOptions& options, SkipLog& log);
 TripTable ReadTrips(GtfsFeed& feed, const GtfsOptions& options, const RouteTable& routes,
                     SkipLog& log);
@@ -96,3 +78,5 @@ StopTimes ReadStopTimes(GtfsFeed& feed, const TripTable& trips, const StopTable&
                         SkipLog& log, ProgressSink progress = {});
 // Rows that name a trip or a route are left out; without transfers.txt there are none.
 std::vector<Transfer> ReadTransfers(GtfsFeed& feed, const StopTable& stops, SkipLog& log);
+// frequencies.txt, when the feed has it: rows of trips that run, with a headway above 0.
+std::vector<Frequency> ReadFrequencies(GtfsFeed& feed, const TripTable& trips, SkipLog& log);
