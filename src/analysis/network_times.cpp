@@ -7,9 +7,9 @@
 
 #include "network/input_error.h"
 #include "network/station_list.h"
-#include "network/stations.h"
 #include "route/link_search.h"
 #include "text/cp1252.h"
+#include "text/name_compare.h"
 
 namespace {
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "files/gtfs_import.h"
+#include <string>
+
+#include "files/gtfs_options.h"
 #include "files/gtfs_tables.h"
+#include "network/progress_sink.h"
 #include "timetable/timetable.h"
 
 class GtfsFeed;
