@@ -208,8 +208,8 @@ void BM_LoadRouteSave(benchmark::State& state, const ProbeCase& c) {
 
 int main(int argc, char** argv) {
   for (const ProbeCase& c : kCases) {
-    const std::string name = "memory/LoadRouteSave/" + std::string(c.shape) + "/" +
-                             std::to_string(c.size);
+    const std::string name =
+        "memory/LoadRouteSave/" + std::string(c.shape) + "/" + std::to_string(c.size);
     benchmark::RegisterBenchmark(name.c_str(), BM_LoadRouteSave, c)
         ->Iterations(1)
         ->UseManualTime()

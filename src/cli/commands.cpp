@@ -90,9 +90,9 @@ using AddCommand = void (*)(CLI::App& program);
 
 // The commands in the order of --help. A new command adds itself here.
 constexpr AddCommand kCommands[] = {
-    AddRouteCommand,          AddMatrixCommand,      AddReachCommand,  AddCompareCommand,
-    AddCheckCommand,          AddDumpCommand,        AddImportCommand, AddGtfsCommand,
-    AddMapCommand,            AddTimetableCheckCommand, AddSectionTimeCommand,
+    AddRouteCommand, AddMatrixCommand,         AddReachCommand,       AddCompareCommand,
+    AddCheckCommand, AddDumpCommand,           AddImportCommand,      AddGtfsCommand,
+    AddMapCommand,   AddTimetableCheckCommand, AddSectionTimeCommand,
 };
 
 bool IsHelpFlag(const std::string& arg) {

@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "files/gtfs_feed.h"
-#include "files/gtfs_no_nodes.h"
 #include "files/gtfs_legs.h"
+#include "files/gtfs_no_nodes.h"
 #include "files/gtfs_station_places.h"
 #include "files/gtfs_stations.h"
 #include "files/gtfs_tables.h"

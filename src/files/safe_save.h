@@ -15,12 +15,12 @@ class Network;
 // renamed over the target. On any failure it is removed and an existing target stays as it was.
 // The temporary file is locked (flock) while it is written. Temporary files of the same target
 // that saves of processes no longer running left behind are removed first: only regular files
-// of the saving user whose name is exactly a temporary name and that no save holds locked. A link is kept and the file it leads to replaced, or created when it does
-// not exist yet; a loop of links is refused. A device or a pipe is written to as it is; a pipe
-// that nobody reads is refused at once instead of waiting for a reader.
-// Throws std::system_error with the system's reason when the system refuses (also for a target
-// that is a folder or a file the user may not write), and std::runtime_error when the network
-// holds a name the format cannot hold; then nothing is written.
+// of the saving user whose name is exactly a temporary name and that no save holds locked. A link
+// is kept and the file it leads to replaced, or created when it does not exist yet; a loop of links
+// is refused. A device or a pipe is written to as it is; a pipe that nobody reads is refused at
+// once instead of waiting for a reader. Throws std::system_error with the system's reason when the
+// system refuses (also for a target that is a folder or a file the user may not write), and
+// std::runtime_error when the network holds a name the format cannot hold; then nothing is written.
 void SafeSaveNetwork(const Network& network, const std::string& path);
 
 // Writes `text` at `path` the same way, for the files that go beside a network file.

@@ -81,9 +81,9 @@ TEST(CommandLineTest, HelpAndVersionAnswerWithoutDisplay) {
 // Found by a user: without a display the program aborted (status 134) with Qt's advice to
 // reinstall it.
 TEST(CommandLineTest, WithoutADisplayTheProgramSaysSoAndEndsWithOne) {
-  const ProgramResult result = RunProgram(
-      "/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM",
-                       "XDG_SESSION_TYPE=x11", LINWERK_GUI_PATH});
+  const ProgramResult result =
+      RunProgram("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM",
+                                  "XDG_SESSION_TYPE=x11", LINWERK_GUI_PATH});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err,
             "linwerk: cannot open a display: set DISPLAY, or QT_QPA_PLATFORM=offscreen for no "
