@@ -17,6 +17,7 @@
 #include "network/input_error.h"
 #include "support/gtfs_feeds.h"
 #include "support/memory_limit.h"
+#include "support/network_lookup.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -50,24 +51,6 @@ InputError Refusal(const FeedTables& tables, const GtfsOptions& options = {}) {
   }
   ADD_FAILURE() << "the feed was not refused";
   return InputError("");
-}
-
-int Node(const Network& network, const std::string& name) {
-  const auto found = std::find(network.nodeNames.begin(), network.nodeNames.end(), name);
-  return found == network.nodeNames.end() ? -1
-                                          : static_cast<int>(found - network.nodeNames.begin());
-}
-
-// The time of the link between two nodes named so, -1 for none; -2 when a node is missing.
-int Time(const Network& network, const std::string& from, const std::string& to) {
-  const int i = Node(network, from);
-  const int j = Node(network, to);
-  if (i < 0 || j < 0) return -2;
-  return network.linkTime[i][j];
-}
-
-std::string TypeOf(const Network& network, const std::string& from, const std::string& to) {
-  return network.typeNames[network.linkType[Node(network, from)][Node(network, to)]];
 }
 
 // --- 1. Reading ----------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "files/gtfs_timetable.h"
 #include "network/input_error.h"
 #include "support/gtfs_feeds.h"
+#include "support/network_lookup.h"
 #include "support/paths.h"
 #include "timetable/direct_legs.h"
 #include "timetable/earliest_arrival_scan.h"
@@ -103,23 +104,6 @@ Timetable Read(const FeedTables& tables, const GtfsOptions& options) {
   const auto feed = OpenGtfsZipBytes(FeedZipBytes(tables));
   GtfsSummary summary;
   return ReadGtfsTimetable(*feed, options, summary);
-}
-
-int Node(const Network& network, const std::string& name) {
-  const auto found = std::find(network.nodeNames.begin(), network.nodeNames.end(), name);
-  return found == network.nodeNames.end() ? -1
-                                          : static_cast<int>(found - network.nodeNames.begin());
-}
-
-int Time(const Network& network, const std::string& from, const std::string& to) {
-  const int i = Node(network, from);
-  const int j = Node(network, to);
-  if (i < 0 || j < 0) return -2;
-  return network.linkTime[i][j];
-}
-
-std::string TypeOf(const Network& network, const std::string& from, const std::string& to) {
-  return network.typeNames[network.linkType[Node(network, from)][Node(network, to)]];
 }
 
 // --- The window's ride links ---------------------------------------------------------------
