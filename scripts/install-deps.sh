@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev qt6-base-dev libgl-dev libxkbcommon-dev
           libxcb1-dev libcli11-dev nlohmann-json3-dev libzip-dev fonts-dejavu-core
-          librsvg2-bin libxml2-utils "$@")
+          librsvg2-bin libxml2-utils universal-ctags "$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/gtfs_feed.h"
+#include "files/gtfs_service_days.h"
 #include "files/loading_memory.h"
 #include "network/input_error.h"
 #include "support/gtfs_feeds.h"
@@ -311,6 +312,48 @@ TEST(GtfsTrips, ADateTakesTheTripsWhoseServiceRunsThatDay) {
   }
   options.date.reset();
   EXPECT_EQ(Import(tables, options).summary.tripsUsed, 3);
+}
+
+// Both readers of the calendar tables, the import's for one date and the busiest date's for
+// every day, skip the rows they cannot read; the import names them.
+TEST(GtfsTrips, UnreadableCalendarRowsAreSkippedAndTheRestDecide) {
+  FeedTables tables = ThreeRoutes();
+  tables["trips.txt"] = "route_id,service_id,trip_id\nR,WEEK,T1\nB,ADDED,T2\nG,GONE,T3\n";
+  const std::string week =
+      "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,"
+      "start_date,end_date\n";
+  tables["calendar.txt"] = week +
+                           "WEEK,1,1,1,1,1,0,0,20260101,20260131\n"
+                           "GONE,1,1,1,1,1,1,1,2026-01-01,20260131\n"
+                           "GONE,x,x,x,x,x,x,x,20260101,20260131\n";
+  tables["calendar_dates.txt"] =
+      "service_id,date,exception_type\nADDED,20260105,1\n"
+      "ADDED,someday,1\nADDED,20260106,3\nGONE,20260107,1\n";
+  GtfsOptions options;
+  options.routeTypes = GtfsOptions::AllRouteTypes();
+  options.date = 20260105;  // a Monday: WEEK and ADDED run
+  const GtfsImport imported = Import(tables, options);
+  EXPECT_EQ(imported.summary.tripsUsed, 2);
+  EXPECT_EQ(imported.summary.skipped,
+            (std::vector<std::pair<std::string, int64_t>>{{"unreadable date", 2},
+                                                          {"unreadable weekday flag", 1},
+                                                          {"unreadable exception_type", 1}}));
+  EXPECT_EQ(imported.summary.skippedExamples,
+            (std::vector<std::string>{"calendar.txt line 3: unreadable date",
+                                      "calendar.txt line 4: unreadable weekday flag",
+                                      "calendar_dates.txt line 3: unreadable date",
+                                      "calendar_dates.txt line 4: unreadable exception_type"}));
+  // The import needs the date's weekday only; the busiest date needs every weekday.
+  FeedTables mondays = tables;
+  mondays["calendar.txt"] = "service_id,monday,start_date,end_date\nWEEK,1,20260101,20260131\n";
+  EXPECT_EQ(Import(mondays, options).summary.tripsUsed, 2);
+
+  // Every weekday of January runs WEEK; 20260105 adds ADDED, 20260107 adds GONE, which the
+  // unreadable rows cannot run. The earliest of the busiest days wins.
+  const TempDir dir;
+  EXPECT_EQ(BusiestServiceDate(dir.Write("feed.zip", FeedZipBytes(tables)), options), 20260105);
+  EXPECT_THROW(BusiestServiceDate(dir.Write("mondays.zip", FeedZipBytes(mondays)), options),
+               InputError);
 }
 
 // A feed of which nothing is left to make a node of is refused with the reason and what helps,

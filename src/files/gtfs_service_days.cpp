@@ -2,21 +2,21 @@
 #include "files/gtfs_service_days.h"
 
 #include <algorithm>
+#include <bitset>
 #include <chrono>
 #include <map>
 #include <unordered_map>
 
 #include "files/csv_reader.h"
+#include "files/gtfs_calendar.h"
 #include "files/gtfs_feed.h"
 #include "files/gtfs_tables.h"
 #include "files/gtfs_values.h"
 
 namespace {
 
-constexpr const char* kWeekdayColumns[] = {"monday", "tuesday",  "wednesday", "thursday",
-                                           "friday", "saturday", "sunday"};
-
-struct CalendarRow {
+// A row of calendar.txt with readable dates, the first not after the last.
+struct ServiceRow {
   std::string service;
   int32_t from;
   int32_t to;
@@ -36,42 +36,23 @@ int32_t Date(std::chrono::sys_days day) {
 }
 
 // Unreadable rows are left out: the import itself reports them.
-std::vector<CalendarRow> ReadCalendar(GtfsFeed& feed) {
-  std::vector<CalendarRow> rows;
-  auto table = feed.OpenTable("calendar.txt");
-  if (!table) return rows;
-  CsvReader reader(*table, "calendar.txt");
-  const int service = reader.RequiredColumn("service_id");
-  int weekday[7];
-  for (int d = 0; d < 7; ++d) weekday[d] = reader.RequiredColumn(kWeekdayColumns[d]);
-  const int start = reader.RequiredColumn("start_date");
-  const int end = reader.RequiredColumn("end_date");
-  while (reader.Next()) {
-    const auto from = ParseGtfsDate(reader.Field(start));
-    const auto to = ParseGtfsDate(reader.Field(end));
-    if (!from || !to || *to < *from) continue;
-    CalendarRow row{std::string(reader.Field(service)), *from, *to, {}};
-    for (int d = 0; d < 7; ++d) row.weekday[d] = ParseGtfsCount(reader.Field(weekday[d])) == 1;
-    rows.push_back(std::move(row));
-  }
+std::vector<ServiceRow> ServiceRows(GtfsFeed& feed) {
+  std::vector<ServiceRow> rows;
+  ReadCalendar(feed, std::bitset<7>().set(), [&](const CsvReader&, const CalendarRow& row) {
+    if (!row.from || !row.to || *row.to < *row.from) return;
+    ServiceRow kept{std::string(row.service), *row.from, *row.to, {}};
+    for (size_t d = 0; d < row.weekday.size(); ++d) kept.weekday[d] = row.weekday[d] == 1;
+    rows.push_back(std::move(kept));
+  });
   return rows;
 }
 
 // Per day, the services that calendar_dates.txt adds (true) or removes (false) on it.
-std::map<int32_t, std::unordered_map<std::string, bool>> ReadExceptions(GtfsFeed& feed) {
+std::map<int32_t, std::unordered_map<std::string, bool>> ExceptionsByDay(GtfsFeed& feed) {
   std::map<int32_t, std::unordered_map<std::string, bool>> days;
-  auto table = feed.OpenTable("calendar_dates.txt");
-  if (!table) return days;
-  CsvReader reader(*table, "calendar_dates.txt");
-  const int service = reader.RequiredColumn("service_id");
-  const int day = reader.RequiredColumn("date");
-  const int exception = reader.RequiredColumn("exception_type");
-  while (reader.Next()) {
-    const auto when = ParseGtfsDate(reader.Field(day));
-    const auto type = ParseGtfsCount(reader.Field(exception));
-    if (!when || !type || (*type != 1 && *type != 2)) continue;
-    days[*when][std::string(reader.Field(service))] = *type == 1;
-  }
+  ReadCalendarDates(feed, [&](const CsvReader&, const CalendarDateRow& row) {
+    if (row.date && row.added) days[*row.date][std::string(row.service)] = *row.added;
+  });
   return days;
 }
 
@@ -98,17 +79,15 @@ std::unordered_map<std::string, int64_t> TripsPerService(GtfsFeed& feed,
 
 }  // namespace
 
-int32_t BusiestServiceDate(const std::string& path, const GtfsOptions& options) {
-  const std::unique_ptr<GtfsFeed> feed = OpenGtfsFeed(path);
-  const std::vector<CalendarRow> calendar = ReadCalendar(*feed);
-  const auto exceptions = ReadExceptions(*feed);
-  const auto trips = TripsPerService(*feed, options);
-  const auto tripsOf = [&](const std::string& service) {
-    const auto found = trips.find(service);
-    return found == trips.end() ? int64_t{0} : found->second;
-  };
+namespace {
+
+using ExceptionDays = std::map<int32_t, std::unordered_map<std::string, bool>>;
+
+// Every day that a row of calendar.txt covers or calendar_dates.txt names, in order.
+std::vector<int32_t> CandidateDays(const std::vector<ServiceRow>& calendar,
+                                   const ExceptionDays& exceptions) {
   std::vector<int32_t> days;
-  for (const CalendarRow& row : calendar) {
+  for (const ServiceRow& row : calendar) {
     for (auto day = Day(row.from); day <= Day(row.to); day += std::chrono::days(1)) {
       days.push_back(Date(day));
     }
@@ -116,20 +95,42 @@ int32_t BusiestServiceDate(const std::string& path, const GtfsOptions& options) 
   for (const auto& [day, services] : exceptions) days.push_back(day);
   std::sort(days.begin(), days.end());
   days.erase(std::unique(days.begin(), days.end()), days.end());
+  return days;
+}
+
+// The trips that run on `day`: of the services that a calendar row runs on its weekday, with the
+// day's exceptions over them.
+int64_t TripsOn(int32_t day, const std::vector<ServiceRow>& calendar,
+                const ExceptionDays& exceptions,
+                const std::unordered_map<std::string, int64_t>& trips) {
+  std::unordered_map<std::string, bool> runs;
+  for (const ServiceRow& row : calendar) {
+    runs[row.service] =
+        runs[row.service] || (row.weekday[GtfsWeekday(day)] && row.from <= day && day <= row.to);
+  }
+  const auto found = exceptions.find(day);
+  if (found != exceptions.end()) {
+    for (const auto& [service, added] : found->second) runs[service] = added;
+  }
+  int64_t count = 0;
+  for (const auto& [service, on] : runs) {
+    const auto tripsOf = trips.find(service);
+    if (on && tripsOf != trips.end()) count += tripsOf->second;
+  }
+  return count;
+}
+
+}  // namespace
+
+int32_t BusiestServiceDate(const std::string& path, const GtfsOptions& options) {
+  const std::unique_ptr<GtfsFeed> feed = OpenGtfsFeed(path);
+  const std::vector<ServiceRow> calendar = ServiceRows(*feed);
+  const ExceptionDays exceptions = ExceptionsByDay(*feed);
+  const auto trips = TripsPerService(*feed, options);
   int32_t best = 0;
   int64_t bestTrips = 0;
-  for (const int32_t day : days) {
-    std::unordered_map<std::string, bool> runs;
-    for (const CalendarRow& row : calendar) {
-      runs[row.service] =
-          runs[row.service] || (row.weekday[GtfsWeekday(day)] && row.from <= day && day <= row.to);
-    }
-    const auto found = exceptions.find(day);
-    if (found != exceptions.end()) {
-      for (const auto& [service, added] : found->second) runs[service] = added;
-    }
-    int64_t count = 0;
-    for (const auto& [service, on] : runs) count += on ? tripsOf(service) : 0;
+  for (const int32_t day : CandidateDays(calendar, exceptions)) {
+    const int64_t count = TripsOn(day, calendar, exceptions, trips);
     if (count > bestTrips) {
       best = day;
       bestTrips = count;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "files/gtfs_import.h"
+#include "files/gtfs_options.h"
 
 // The service day on which the most trips of the routes `options` choose run (YYYYMMDD, the
 // earliest of equals), or 0 when calendar.txt and calendar_dates.txt name no such day.

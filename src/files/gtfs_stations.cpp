@@ -53,9 +53,12 @@ void TellApart(std::vector<std::string>& names, const std::vector<int32_t>& memb
 
 }  // namespace
 
-StationPlan PlanStations(const StopTable& stops, const std::vector<Transfer>& transfers,
-                         const std::vector<std::vector<int32_t>>& routesAt,
-                         const std::vector<std::string>& labels) {
+namespace {
+
+// GTFS stations of one name that transfers join, also through a chain of rows; only stations
+// that a route uses count.
+LowestRoot MergeByTransfers(const StopTable& stops, const std::vector<Transfer>& transfers,
+                            const std::vector<std::vector<int32_t>>& routesAt) {
   const size_t n = stops.stationNames.size();
   const auto used = [&](int32_t g) { return !routesAt[g].empty(); };
   std::vector<std::string> folded(n);
@@ -68,18 +71,24 @@ StationPlan PlanStations(const StopTable& stops, const std::vector<Transfer>& tr
     const int32_t b = row.toStation;
     if (a != b && used(a) && used(b) && folded[a] == folded[b]) merged.Join(a, b);
   }
+  return merged;
+}
 
-  StationPlan plan;
+// One station of the network per merged set of used GTFS stations, named after its first;
+// returns per station the routes that stop there, each at least once.
+std::vector<std::vector<int32_t>> NumberStations(const StopTable& stops, LowestRoot& merged,
+                                                 const std::vector<std::vector<int32_t>>& routesAt,
+                                                 StationPlan& plan) {
+  const size_t n = stops.stationNames.size();
   plan.stationOf.assign(n, -1);
   std::vector<std::vector<int32_t>> routes;
-  std::vector<int32_t>& firstOf = plan.firstOf;
   for (size_t g = 0; g < n; ++g) {
-    if (!used(static_cast<int32_t>(g))) continue;
+    if (routesAt[g].empty()) continue;
     const int32_t root = merged.Root(static_cast<int32_t>(g));
     if (root == static_cast<int32_t>(g)) {
       plan.stationOf[g] = static_cast<int32_t>(plan.names.size());
       plan.names.push_back(stops.stationNames[g]);
-      firstOf.push_back(root);
+      plan.firstOf.push_back(root);
       routes.emplace_back();
     } else {
       plan.stationOf[g] = plan.stationOf[root];
@@ -87,8 +96,12 @@ StationPlan PlanStations(const StopTable& stops, const std::vector<Transfer>& tr
     auto& at = routes[plan.stationOf[g]];
     at.insert(at.end(), routesAt[g].begin(), routesAt[g].end());
   }
+  return routes;
+}
 
-  // Names shared after merging: first the labels of the routes, then the stop_id.
+// Names shared after merging: first the labels of the routes, then the stop_id.
+void TellSharedNamesApart(std::vector<std::vector<int32_t>>& routes, const StopTable& stops,
+                          const std::vector<std::string>& labels, StationPlan& plan) {
   std::unordered_map<std::string, std::vector<int32_t>> byName;
   for (size_t s = 0; s < plan.names.size(); ++s) {
     byName[FoldName(plan.names[s])].push_back(static_cast<int32_t>(s));
@@ -99,12 +112,23 @@ StationPlan PlanStations(const StopTable& stops, const std::vector<Transfer>& tr
     std::sort(routes[s].begin(), routes[s].end());
     routes[s].erase(std::unique(routes[s].begin(), routes[s].end()), routes[s].end());
     routeText[s] = RouteLabels(routes[s], labels);
-    idText[s] = stops.stationIds[firstOf[s]];
+    idText[s] = stops.stationIds[plan.firstOf[s]];
   }
   for (const auto& [name, members] : byName) {
     if (members.size() < 2) continue;
     TellApart(plan.names, members, routeText);
     TellApart(plan.names, members, idText);
   }
+}
+
+}  // namespace
+
+StationPlan PlanStations(const StopTable& stops, const std::vector<Transfer>& transfers,
+                         const std::vector<std::vector<int32_t>>& routesAt,
+                         const std::vector<std::string>& labels) {
+  LowestRoot merged = MergeByTransfers(stops, transfers, routesAt);
+  StationPlan plan;
+  std::vector<std::vector<int32_t>> routes = NumberStations(stops, merged, routesAt, plan);
+  TellSharedNamesApart(routes, stops, labels, plan);
   return plan;
 }

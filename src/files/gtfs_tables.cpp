@@ -5,11 +5,13 @@
 // frequencies.
 
 #include <algorithm>
+#include <bitset>
 #include <memory>
 #include <optional>
 #include <unordered_set>
 
 #include "files/csv_reader.h"
+#include "files/gtfs_calendar.h"
 #include "files/gtfs_feed.h"
 #include "files/gtfs_values.h"
 #include "files/read_ahead.h"
@@ -64,53 +66,49 @@ bool AddId(IdIndex& index, std::string_view id, int32_t value, const CsvReader& 
 
 // --- Service days --------------------------------------------------------------------------
 
-constexpr const char* kWeekdayColumns[] = {"monday", "tuesday",  "wednesday", "thursday",
-                                           "friday", "saturday", "sunday"};
+using ServiceRuns = std::unordered_map<std::string, bool>;
+
+// Per service_id of calendar.txt, whether its weekday flag and dates say that it runs on `date`;
+// a later row of a service_id decides over an earlier one.
+void RunsByCalendar(GtfsFeed& feed, int32_t date, SkipLog& log, ServiceRuns& runs) {
+  const int weekday = GtfsWeekday(date);
+  ReadCalendar(feed, std::bitset<7>().set(static_cast<size_t>(weekday)),
+               [&](const CsvReader& reader, const CalendarRow& row) {
+                 if (!row.from || !row.to) {
+                   log.Skip(reader, "unreadable date", {});
+                   return;
+                 }
+                 const std::optional<int32_t> flag = row.weekday[static_cast<size_t>(weekday)];
+                 if (!flag) {
+                   log.Skip(reader, "unreadable weekday flag", {});
+                   return;
+                 }
+                 runs[std::string(row.service)] =
+                     *flag == 1 && *row.from <= date && date <= *row.to;
+               });
+}
+
+// calendar_dates.txt's additions and removals of `date` over what calendar.txt says.
+void RunsByCalendarDates(GtfsFeed& feed, int32_t date, SkipLog& log, ServiceRuns& runs) {
+  ReadCalendarDates(feed, [&](const CsvReader& reader, const CalendarDateRow& row) {
+    if (!row.date) {
+      log.Skip(reader, "unreadable date", {});
+      return;
+    }
+    if (!row.added) {
+      log.Skip(reader, "unreadable exception_type", {});
+      return;
+    }
+    if (*row.date == date) runs[std::string(row.service)] = *row.added;
+  });
+}
 
 // The service_ids that run on `date`: calendar.txt's weekday flag within its dates, then
 // calendar_dates.txt's additions and removals of that day.
 std::unordered_set<std::string> RunningServices(GtfsFeed& feed, int32_t date, SkipLog& log) {
-  std::unordered_map<std::string, bool> runs;
-  if (auto table = feed.OpenTable("calendar.txt")) {
-    CsvReader reader(*table, "calendar.txt");
-    const int service = reader.RequiredColumn("service_id");
-    const int weekday = reader.RequiredColumn(kWeekdayColumns[GtfsWeekday(date)]);
-    const int start = reader.RequiredColumn("start_date");
-    const int end = reader.RequiredColumn("end_date");
-    while (reader.Next()) {
-      const auto from = ParseGtfsDate(reader.Field(start));
-      const auto to = ParseGtfsDate(reader.Field(end));
-      if (!from || !to) {
-        log.Skip(reader, "unreadable date", {});
-        continue;
-      }
-      const auto flag = ParseGtfsCount(reader.Field(weekday));
-      if (!flag) {
-        log.Skip(reader, "unreadable weekday flag", {});
-        continue;
-      }
-      runs[std::string(reader.Field(service))] = *flag == 1 && *from <= date && date <= *to;
-    }
-  }
-  if (auto table = feed.OpenTable("calendar_dates.txt")) {
-    CsvReader reader(*table, "calendar_dates.txt");
-    const int service = reader.RequiredColumn("service_id");
-    const int day = reader.RequiredColumn("date");
-    const int exception = reader.RequiredColumn("exception_type");
-    while (reader.Next()) {
-      const auto when = ParseGtfsDate(reader.Field(day));
-      if (!when) {
-        log.Skip(reader, "unreadable date", {});
-        continue;
-      }
-      const auto type = ParseGtfsCount(reader.Field(exception));
-      if (!type || (*type != 1 && *type != 2)) {
-        log.Skip(reader, "unreadable exception_type", {});
-        continue;
-      }
-      if (*when == date) runs[std::string(reader.Field(service))] = *type == 1;
-    }
-  }
+  ServiceRuns runs;
+  RunsByCalendar(feed, date, log, runs);
+  RunsByCalendarDates(feed, date, log, runs);
   std::unordered_set<std::string> running;
   for (const auto& [id, on] : runs) {
     if (on) running.insert(id);
@@ -146,34 +144,69 @@ void SkipLog::Skip(const CsvReader& reader, const std::string& reason, std::stri
 
 // --- Routes --------------------------------------------------------------------------------
 
-RouteTable ReadRoutes(GtfsFeed& feed, const GtfsOptions& options, SkipLog& log) {
-  // A feed of one agency may leave agency_id out of routes.txt.
-  std::string onlyAgency;
-  if (auto table = feed.OpenTable("agency.txt")) {
-    CsvReader reader(*table, "agency.txt");
-    const int id = reader.Column("agency_id");
-    int rows = 0;
-    while (reader.Next()) {
-      ++rows;
-      onlyAgency = reader.Field(id);
-    }
-    if (rows != 1) onlyAgency.clear();
-  }
+namespace {
 
+// The agency_id of a feed of one agency, which may leave agency_id out of routes.txt; empty for a
+// feed of several or none.
+std::string OnlyAgency(GtfsFeed& feed) {
+  auto table = feed.OpenTable("agency.txt");
+  if (!table) return {};
+  CsvReader reader(*table, "agency.txt");
+  const int id = reader.Column("agency_id");
+  std::string onlyAgency;
+  int rows = 0;
+  while (reader.Next()) {
+    ++rows;
+    onlyAgency = reader.Field(id);
+  }
+  return rows == 1 ? onlyAgency : std::string();
+}
+
+// Whether --route and --agency leave the route `id` of `agency` in.
+bool RouteNarrowedIn(const GtfsOptions& options, std::string_view id, std::string_view agency) {
+  return (options.routeIds.empty() || Contains(options.routeIds, id)) &&
+         (options.agencyIds.empty() || Contains(options.agencyIds, agency));
+}
+
+// The columns of routes.txt, the required ones found or refused in this order.
+struct RouteColumns {
+  explicit RouteColumns(const CsvReader& reader)
+      : id(reader.RequiredColumn("route_id")),
+        type(reader.RequiredColumn("route_type")),
+        shortName(reader.Column("route_short_name")),
+        longName(reader.Column("route_long_name")),
+        agency(reader.Column("agency_id")),
+        colour(reader.Column("route_color")),
+        textColour(reader.Column("route_text_color")) {}
+
+  int id, type, shortName, longName, agency, colour, textColour;
+};
+
+// Takes the current row as a chosen route: its label (the short name, else the long name, else
+// the route_id) and colours.
+void TakeRoute(const CsvReader& reader, const RouteColumns& columns, RouteTable& routes) {
+  const std::string_view id = reader.Field(columns.id);
+  std::string_view label = TrimGtfsField(reader.Field(columns.shortName));
+  if (label.empty()) label = TrimGtfsField(reader.Field(columns.longName));
+  if (label.empty()) label = id;
+  routes.indexOf.find(id)->second = static_cast<int32_t>(routes.labels.size());
+  routes.labels.push_back(GtfsLabel(label, kMaxLabelLength));
+  routes.colours.push_back(GtfsColour(reader.Field(columns.colour)));
+  routes.textColours.push_back(GtfsColour(reader.Field(columns.textColour)));
+}
+
+}  // namespace
+
+RouteTable ReadRoutes(GtfsFeed& feed, const GtfsOptions& options, SkipLog& log) {
+  const std::string onlyAgency = OnlyAgency(feed);
   auto table = RequiredTable(feed, "routes.txt");
   CsvReader reader(*table, "routes.txt");
-  const int idColumn = reader.RequiredColumn("route_id");
-  const int typeColumn = reader.RequiredColumn("route_type");
-  const int shortColumn = reader.Column("route_short_name");
-  const int longColumn = reader.Column("route_long_name");
-  const int agencyColumn = reader.Column("agency_id");
-  const int colourColumn = reader.Column("route_color");
-  const int textColourColumn = reader.Column("route_text_color");
+  const RouteColumns columns(reader);
   RouteTable routes;
   while (reader.Next()) {
-    const std::string_view id = reader.Field(idColumn);
+    const std::string_view id = reader.Field(columns.id);
     if (!AddId(routes.indexOf, id, -1, reader, log, "route_id")) continue;
-    const auto type = ParseGtfsInteger(reader.Field(typeColumn));
+    const auto type = ParseGtfsInteger(reader.Field(columns.type));
     if (!type) {
       log.Skip(reader, "unreadable route_type", {});
       continue;
@@ -182,20 +215,13 @@ RouteTable ReadRoutes(GtfsFeed& feed, const GtfsOptions& options, SkipLog& log) 
       ++routes.leftOutByType[*type];
       continue;
     }
-    std::string_view agency = TrimGtfsField(reader.Field(agencyColumn));
+    std::string_view agency = TrimGtfsField(reader.Field(columns.agency));
     if (agency.empty()) agency = onlyAgency;
-    if ((!options.routeIds.empty() && !Contains(options.routeIds, id)) ||
-        (!options.agencyIds.empty() && !Contains(options.agencyIds, agency))) {
+    if (!RouteNarrowedIn(options, id, agency)) {
       ++routes.narrowedOut;
       continue;
     }
-    std::string_view label = TrimGtfsField(reader.Field(shortColumn));
-    if (label.empty()) label = TrimGtfsField(reader.Field(longColumn));
-    if (label.empty()) label = id;
-    routes.indexOf.find(id)->second = static_cast<int32_t>(routes.labels.size());
-    routes.labels.push_back(GtfsLabel(label, kMaxLabelLength));
-    routes.colours.push_back(GtfsColour(reader.Field(colourColumn)));
-    routes.textColours.push_back(GtfsColour(reader.Field(textColourColumn)));
+    TakeRoute(reader, columns, routes);
   }
   return routes;
 }
@@ -232,42 +258,61 @@ TripTable ReadTrips(GtfsFeed& feed, const GtfsOptions& options, const RouteTable
 
 // --- Stops ---------------------------------------------------------------------------------
 
-StopTable ReadStops(GtfsFeed& feed, SkipLog& log) {
+namespace {
+
+// The columns of stops.txt, the required ones found or refused in this order.
+struct StopColumns {
+  explicit StopColumns(const CsvReader& reader)
+      : id(reader.RequiredColumn("stop_id")),
+        name(reader.RequiredColumn("stop_name")),
+        type(reader.Column("location_type")),
+        parent(reader.Column("parent_station")),
+        latitude(reader.Column("stop_lat")),
+        longitude(reader.Column("stop_lon")) {}
+
+  int id, name, type, parent, latitude, longitude;
+};
+
+// The rows of stops.txt where trains stop (stops and stations), in file order; each stop_id
+// indexed to its row.
+std::vector<StopRow> ReadStopRows(GtfsFeed& feed, IdIndex& indexOf, SkipLog& log) {
   auto table = RequiredTable(feed, "stops.txt");
   CsvReader reader(*table, "stops.txt");
-  const int idColumn = reader.RequiredColumn("stop_id");
-  const int nameColumn = reader.RequiredColumn("stop_name");
-  const int typeColumn = reader.Column("location_type");
-  const int parentColumn = reader.Column("parent_station");
-  const int latitudeColumn = reader.Column("stop_lat");
-  const int longitudeColumn = reader.Column("stop_lon");
-  StopTable stops;
+  const StopColumns columns(reader);
   std::vector<StopRow> rows;
   while (reader.Next()) {
-    const std::optional<int32_t> type = CountField(reader.Field(typeColumn), 0);
+    const std::optional<int32_t> type = CountField(reader.Field(columns.type), 0);
     if (!type) {
       log.Skip(reader, "unreadable location_type", {});
       continue;
     }
     // Entrances, generic nodes and boarding areas are no places where trains stop.
     if (*type > 1) continue;
-    const std::string_view id = reader.Field(idColumn);
-    if (!AddId(stops.indexOf, id, static_cast<int32_t>(rows.size()), reader, log, "stop_id")) {
-      continue;
-    }
-    rows.push_back({std::string(id), std::string(reader.Field(nameColumn)), *type == 1,
-                    std::string(reader.Field(parentColumn)),
-                    ParseGtfsPoint(reader.Field(latitudeColumn), reader.Field(longitudeColumn))});
+    const std::string_view id = reader.Field(columns.id);
+    if (!AddId(indexOf, id, static_cast<int32_t>(rows.size()), reader, log, "stop_id")) continue;
+    rows.push_back(
+        {std::string(id), std::string(reader.Field(columns.name)), *type == 1,
+         std::string(reader.Field(columns.parent)),
+         ParseGtfsPoint(reader.Field(columns.latitude), reader.Field(columns.longitude))});
   }
+  return rows;
+}
 
-  // A stop belongs to its parent station when that is a station of the table; otherwise it is
-  // a station itself. Stations are numbered in the order of their own rows.
+// Per row, the row of its parent station when that is a station of the table; -1 otherwise.
+std::vector<int32_t> ParentRows(const std::vector<StopRow>& rows, const IdIndex& indexOf) {
   std::vector<int32_t> parentRow(rows.size(), -1);
   for (size_t r = 0; r < rows.size(); ++r) {
     if (rows[r].station || rows[r].parent.empty()) continue;
-    const int32_t* parent = Find(stops.indexOf, rows[r].parent);
+    const int32_t* parent = Find(indexOf, rows[r].parent);
     if (parent != nullptr && rows[*parent].station) parentRow[r] = *parent;
   }
+  return parentRow;
+}
+
+// A row without a parent station is a station, numbered in the order of the rows; a stop with
+// one belongs to it, and lends it its point where the station has none.
+void NumberStations(const std::vector<StopRow>& rows, const std::vector<int32_t>& parentRow,
+                    StopTable& stops) {
   stops.stationOf.assign(rows.size(), -1);
   for (size_t r = 0; r < rows.size(); ++r) {
     if (parentRow[r] >= 0) continue;
@@ -287,6 +332,14 @@ StopTable ReadStops(GtfsFeed& feed, SkipLog& log) {
     GtfsPoint& point = stops.stationPoints[station];
     if (!point.located) point = rows[r].point;
   }
+}
+
+}  // namespace
+
+StopTable ReadStops(GtfsFeed& feed, SkipLog& log) {
+  StopTable stops;
+  const std::vector<StopRow> rows = ReadStopRows(feed, stops.indexOf, log);
+  NumberStations(rows, ParentRows(rows, stops.indexOf), stops);
   return stops;
 }
 
@@ -351,10 +404,6 @@ StopTimes Order(ReadRows& rows, size_t tripCount) {
   return times;
 }
 
-}  // namespace
-
-namespace {
-
 // Rows of stop_times.txt read between two reports.
 constexpr int64_t kRowsPerReport = 8192;
 
@@ -366,6 +415,77 @@ void ReportTableRead(const ReadAhead& table, ProgressSink progress) {
            static_cast<int32_t>(std::max<int64_t>(size >> 10, 1)));
 }
 
+// The columns of stop_times.txt, the required ones found or refused in this order.
+struct StopTimeColumns {
+  explicit StopTimeColumns(const CsvReader& reader)
+      : trip(reader.RequiredColumn("trip_id")),
+        stop(reader.RequiredColumn("stop_id")),
+        sequence(reader.RequiredColumn("stop_sequence")),
+        arrival(reader.RequiredColumn("arrival_time")),
+        departure(reader.RequiredColumn("departure_time")),
+        pickup(reader.Column("pickup_type")),
+        dropOff(reader.Column("drop_off_type")) {}
+
+  int trip, stop, sequence, arrival, departure, pickup, dropOff;
+};
+
+// The trip of a trip_id: its index among the trips that run, -1 for one left out, unknown for
+// none. Rows come grouped by trip, so only a change of trip costs a look-up.
+class TripLookup {
+ public:
+  static constexpr int32_t unknown = -2;
+
+  explicit TripLookup(const TripTable& trips) : trips_(trips) {}
+
+  int32_t Find(std::string_view id) {
+    if (haveLast_ && id == lastId_) return last_;
+    const int32_t* found = ::Find(trips_.indexOf, id);
+    last_ = found == nullptr ? unknown : *found;
+    lastId_.assign(id);
+    haveLast_ = true;
+    return last_;
+  }
+
+ private:
+  const TripTable& trips_;
+  std::string lastId_;
+  int32_t last_ = unknown;
+  bool haveLast_ = false;
+};
+
+// Keeps the current row of `trip` where the train stops there (it does not pass through), at a
+// known stop with a readable sequence and times; says why another is skipped.
+void KeepStopTime(const CsvReader& reader, const StopTimeColumns& columns, int32_t trip,
+                  const StopTable& stops, SkipLog& log, RowBudget& budget, ReadRows& rows) {
+  const uint8_t access = (IsOne(reader.Field(columns.pickup)) ? StopTimes::noPickup : 0) |
+                         (IsOne(reader.Field(columns.dropOff)) ? StopTimes::noDropOff : 0);
+  // Passed through: neither boarding nor alighting.
+  if (access == (StopTimes::noPickup | StopTimes::noDropOff)) return;
+  const int32_t* stop = Find(stops.indexOf, reader.Field(columns.stop));
+  if (stop == nullptr) {
+    log.Skip(reader, "unknown stop", reader.Field(columns.stop));
+    return;
+  }
+  const auto sequence = ParseGtfsCount(reader.Field(columns.sequence));
+  if (!sequence) {
+    log.Skip(reader, "unreadable stop_sequence", reader.Field(columns.sequence));
+    return;
+  }
+  const auto arrival = TimeField(reader.Field(columns.arrival));
+  const auto departure = TimeField(reader.Field(columns.departure));
+  if (!arrival || !departure) {
+    log.Skip(reader, "unreadable time", {});
+    return;
+  }
+  budget.Keep(reader);
+  rows.trip.push_back(trip);
+  rows.sequence.push_back(static_cast<uint32_t>(*sequence));
+  rows.station.push_back(stops.stationOf[*stop]);
+  rows.arrival.push_back(*arrival);
+  rows.departure.push_back(*departure);
+  rows.access.push_back(access);
+}
+
 }  // namespace
 
 StopTimes ReadStopTimes(GtfsFeed& feed, const TripTable& trips, const StopTable& stops,
@@ -373,64 +493,22 @@ StopTimes ReadStopTimes(GtfsFeed& feed, const TripTable& trips, const StopTable&
   // The largest table by far: unpacked on a thread of its own while it is parsed.
   ReadAhead table(RequiredTable(feed, "stop_times.txt"));
   CsvReader reader(table, "stop_times.txt");
-  const int tripColumn = reader.RequiredColumn("trip_id");
-  const int stopColumn = reader.RequiredColumn("stop_id");
-  const int sequenceColumn = reader.RequiredColumn("stop_sequence");
-  const int arrivalColumn = reader.RequiredColumn("arrival_time");
-  const int departureColumn = reader.RequiredColumn("departure_time");
-  const int pickupColumn = reader.Column("pickup_type");
-  const int dropOffColumn = reader.Column("drop_off_type");
-
-  constexpr int32_t unknownTrip = -2;
+  const StopTimeColumns columns(reader);
+  TripLookup lookup(trips);
   ReadRows rows;
   RowBudget budget(kStopTimeBytes, kStopTimeBytesAtMost);
   int64_t rowsOfTrips = 0;
-  // Rows come grouped by trip: look a trip up only when it changes.
-  std::string lastTripId;
-  int32_t lastTrip = unknownTrip;
-  bool haveLast = false;
   for (int64_t read = 1; reader.Next(); ++read) {
     if (read % kRowsPerReport == 0) ReportTableRead(table, progress);
-    const std::string_view tripId = reader.Field(tripColumn);
-    if (!haveLast || tripId != lastTripId) {
-      const int32_t* found = Find(trips.indexOf, tripId);
-      lastTrip = found == nullptr ? unknownTrip : *found;
-      lastTripId.assign(tripId);
-      haveLast = true;
-    }
-    if (lastTrip == unknownTrip) {
+    const std::string_view tripId = reader.Field(columns.trip);
+    const int32_t trip = lookup.Find(tripId);
+    if (trip == TripLookup::unknown) {
       log.Skip(reader, "unknown trip", tripId);
       continue;
     }
-    if (lastTrip < 0) continue;
+    if (trip < 0) continue;
     ++rowsOfTrips;
-    // Passed through: neither boarding nor alighting.
-    const uint8_t access = (IsOne(reader.Field(pickupColumn)) ? StopTimes::noPickup : 0) |
-                           (IsOne(reader.Field(dropOffColumn)) ? StopTimes::noDropOff : 0);
-    if (access == (StopTimes::noPickup | StopTimes::noDropOff)) continue;
-    const int32_t* stop = Find(stops.indexOf, reader.Field(stopColumn));
-    if (stop == nullptr) {
-      log.Skip(reader, "unknown stop", reader.Field(stopColumn));
-      continue;
-    }
-    const auto sequence = ParseGtfsCount(reader.Field(sequenceColumn));
-    if (!sequence) {
-      log.Skip(reader, "unreadable stop_sequence", reader.Field(sequenceColumn));
-      continue;
-    }
-    const auto arrival = TimeField(reader.Field(arrivalColumn));
-    const auto departure = TimeField(reader.Field(departureColumn));
-    if (!arrival || !departure) {
-      log.Skip(reader, "unreadable time", {});
-      continue;
-    }
-    budget.Keep(reader);
-    rows.trip.push_back(lastTrip);
-    rows.sequence.push_back(static_cast<uint32_t>(*sequence));
-    rows.station.push_back(stops.stationOf[*stop]);
-    rows.arrival.push_back(*arrival);
-    rows.departure.push_back(*departure);
-    rows.access.push_back(access);
+    KeepStopTime(reader, columns, trip, stops, log, budget, rows);
   }
   ReportTableRead(table, progress);
   StopTimes times = Order(rows, trips.routeOf.size());
