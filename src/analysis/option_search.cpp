@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "network/input_error.h"
+#include "network/link_index.h"
 #include "network/network.h"
 #include "network/station_list.h"
 
@@ -91,14 +92,51 @@ void OptionSearch::Offer(int32_t from, int32_t to, int32_t cost, int32_t travel)
   }
 }
 
+// What offering the links of a settled state reads: the same for every state of a search.
+struct OptionSearch::Expansion {
+  Expansion(const Network& network, const SearchRules& rules)
+      : entry(rules.entry.data()),
+        links(network.linkIndex().view()),
+        penalty(rules.changePenalty),
+        countChanges(rules.CountsChanges()),
+        limited(rules.maxChanges >= 0),
+        maxChanges(limited ? rules.maxChanges : 0) {}
+
+  const int16_t* entry;  // per node its station, -1 where blocked
+  LinkIndex::View links;
+  int32_t penalty;
+  bool countChanges;
+  bool limited;
+  int maxChanges;
+};
+
+template <bool kLayered>
+void OptionSearch::OfferLinks(const Expansion& expansion, int32_t state, int node, int layer) {
+  const State& here = states_[static_cast<size_t>(state)];
+  const int changes = kLayered ? layer / viaLayers_ : 0;
+  const int via = kLayered ? layer - changes * viaLayers_ : 0;
+  const int16_t station = expansion.entry[node];
+  for (const IndexedLink link : expansion.links.From(node)) {
+    const int target = link.target;
+    const int16_t targetStation = expansion.entry[target];
+    if (targetStation < 0) continue;
+    const bool change = expansion.countChanges && targetStation == station;
+    int32_t next = target;
+    // One layer with limited changes: at most 0 of them.
+    if (!kLayered && change && expansion.limited) continue;
+    if constexpr (kLayered) {
+      const int nextChanges = expansion.limited && change ? changes + 1 : changes;
+      if (nextChanges > expansion.maxChanges) continue;
+      next = target * layers_ + nextChanges * viaLayers_ + Advance(via, targetStation);
+    }
+    Offer(state, next, here.cost + link.time + (change ? expansion.penalty : 0),
+          here.travel + link.time);
+  }
+}
+
 template <bool kLayered>
 void OptionSearch::SettleAll(int16_t destinationStation, ProgressSink progress) {
-  const int16_t* const entry = rules_->entry.data();
-  const LinkIndex::View links = network_->linkIndex().view();
-  const int32_t penalty = rules_->changePenalty;
-  const bool countChanges = rules_->CountsChanges();
-  const bool limited = rules_->maxChanges >= 0;
-  const int maxChanges = limited ? rules_->maxChanges : 0;
+  const Expansion expansion(*network_, *rules_);
   const auto total = static_cast<int32_t>(
       std::min<int64_t>(int64_t{nodeCount_} * layers_, std::numeric_limits<int32_t>::max()));
   int32_t settled = 0;
@@ -112,29 +150,14 @@ void OptionSearch::SettleAll(int16_t destinationStation, ProgressSink progress) 
     here.settled = 1;
     const int node = kLayered ? state / layers_ : state;
     const int layer = kLayered ? state - node * layers_ : 0;
-    const int changes = kLayered ? layer / viaLayers_ : 0;
-    const int via = kLayered ? layer - changes * viaLayers_ : 0;
-    const int16_t station = entry[node];
+    const int16_t station = expansion.entry[node];
     if (station == destinationStation && Accepting(layer)) stopAbove = here.cost;
     if constexpr (kLayered) {
       NoteSettled(station, layer);
+      const int via = layer % viaLayers_;
       if (via < viaLayers_ - 1 && viaOpen_[static_cast<size_t>(via)] == 0) continue;
     }
-    for (const IndexedLink link : links.From(node)) {
-      const int target = link.target;
-      const int16_t targetStation = entry[target];
-      if (targetStation < 0) continue;
-      const bool change = countChanges && targetStation == station;
-      int32_t next = target;
-      // One layer with limited changes: at most 0 of them.
-      if (!kLayered && change && limited) continue;
-      if constexpr (kLayered) {
-        const int nextChanges = limited && change ? changes + 1 : changes;
-        if (nextChanges > maxChanges) continue;
-        next = target * layers_ + nextChanges * viaLayers_ + Advance(via, targetStation);
-      }
-      Offer(state, next, here.cost + link.time + (change ? penalty : 0), here.travel + link.time);
-    }
+    OfferLinks<kLayered>(expansion, state, node, layer);
     if (++settled >= nextReport) nextReport = std::max(progress(settled, total), settled + 1);
   }
 }

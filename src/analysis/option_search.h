@@ -62,6 +62,10 @@ class OptionSearch {
   void TrackViaStations();
   // A state of a node of `station` in `layer` was settled.
   void NoteSettled(int16_t station, int layer);
+  struct Expansion;
+  // Offers the links from the settled `state` of `node` in `layer` to the states they lead to.
+  template <bool kLayered>
+  void OfferLinks(const Expansion& expansion, int32_t state, int node, int layer);
   // Settles states in order of their cost; one layer alone needs no layer arithmetic.
   template <bool kLayered>
   void SettleAll(int16_t destinationStation, ProgressSink progress);

@@ -68,17 +68,21 @@ void AddByType(const std::vector<PairError>& errors, const NetworkTimes& network
   }
 }
 
-}  // namespace
-
-CheckReport CheckTimes(const JourneyTable& timetable, const NetworkTimes& network,
-                       const std::vector<int32_t>& origins) {
-  CheckReport report;
-  const int32_t n = timetable.stationCount();
+// The pairs compared: those the network connects, with their error, and those it does not.
+struct ComparedPairs {
   std::vector<PairError> errors;
+  std::vector<WorstPair> unconnected;
+};
+
+// Compares the network's time of every pair from `origins` that the timetable always connects;
+// counts the pairs and the shares within 10 % and 5 minutes and below the best departure.
+ComparedPairs ComparePairs(const JourneyTable& timetable, const NetworkTimes& network,
+                           const std::vector<int32_t>& origins, CheckReport& report) {
+  const int32_t n = timetable.stationCount();
+  ComparedPairs compared;
   int64_t within10 = 0;
   int64_t within5 = 0;
   int64_t faster = 0;
-  std::vector<WorstPair> unconnected;
   for (const int32_t o : origins) {
     for (int32_t t = 0; t < n; ++t) {
       if (t == o || !timetable.Always(o, t)) continue;
@@ -86,17 +90,25 @@ CheckReport CheckTimes(const JourneyTable& timetable, const NetworkTimes& networ
       const PairJourneys& pair = timetable.at(o, t);
       const int32_t time = network.time[static_cast<size_t>(o * n + t)];
       if (time < 0) {
-        unconnected.push_back({o, t, -1, pair.mean});
+        compared.unconnected.push_back({o, t, -1, pair.mean});
         continue;
       }
       const double error = time - pair.mean;
-      errors.push_back({o, t, time, pair.mean, error});
+      compared.errors.push_back({o, t, time, pair.mean, error});
       if (std::abs(error) <= kCloseShare * pair.mean) ++within10;
       if (std::abs(error) <= kCloseSeconds) ++within5;
       if (time < pair.min) ++faster;
     }
   }
-  report.unconnected = static_cast<int64_t>(unconnected.size());
+  report.unconnected = static_cast<int64_t>(compared.unconnected.size());
+  report.within10Percent = Share(within10, report.pairs);
+  report.within5Minutes = Share(within5, report.pairs);
+  report.fasterThanBestPercent = Share(faster, report.pairs);
+  return compared;
+}
+
+// The median error in seconds and per cent, and the 90th percentile of the absolute error.
+void AddErrorFigures(const std::vector<PairError>& errors, CheckReport& report) {
   std::vector<double> seconds;
   std::vector<double> percent;
   std::vector<double> absolute;
@@ -109,18 +121,28 @@ CheckReport CheckTimes(const JourneyTable& timetable, const NetworkTimes& networ
   report.medianErrorPercent = Median(percent);
   std::sort(absolute.begin(), absolute.end());
   report.p90AbsErrorSeconds = absolute.empty() ? 0 : absolute[(9 * absolute.size() + 9) / 10 - 1];
-  report.within10Percent = Share(within10, report.pairs);
-  report.within5Minutes = Share(within5, report.pairs);
-  report.fasterThanBestPercent = Share(faster, report.pairs);
-  AddReach(timetable, network, origins, report);
-  AddByType(errors, network, n, report);
+}
 
-  // Pairs without a route are the worst of all, then by absolute error.
+// Pairs without a route are the worst of all, then by absolute error.
+void AddWorst(ComparedPairs& compared, CheckReport& report) {
+  std::vector<PairError>& errors = compared.errors;
   std::stable_sort(errors.begin(), errors.end(), [](const PairError& a, const PairError& b) {
     return std::abs(a.error) > std::abs(b.error);
   });
-  report.worst = unconnected;
+  report.worst = compared.unconnected;
   for (const PairError& e : errors) report.worst.push_back({e.from, e.to, e.network, e.timetable});
   if (report.worst.size() > kWorstPairs) report.worst.resize(kWorstPairs);
+}
+
+}  // namespace
+
+CheckReport CheckTimes(const JourneyTable& timetable, const NetworkTimes& network,
+                       const std::vector<int32_t>& origins) {
+  CheckReport report;
+  ComparedPairs compared = ComparePairs(timetable, network, origins, report);
+  AddErrorFigures(compared.errors, report);
+  AddReach(timetable, network, origins, report);
+  AddByType(compared.errors, network, timetable.stationCount(), report);
+  AddWorst(compared, report);
   return report;
 }

@@ -145,6 +145,36 @@ void RunMap(const MapOptions& options) {
   SaveSideFile(MapSvg(layout), options.output);
 }
 
+// What the map shows over the network: a route, a reach or a comparison, the last alone.
+void AddShownOptions(CLI::App& command, MapOptions& options) {
+  CLI::Option* route = command.add_option("--route", options.route, "Draw the route FROM TO")
+                           ->expected(2)
+                           ->type_name("FROM TO");
+  CLI::Option* reach =
+      command
+          .add_option("--reach", options.reach,
+                      "Colour the stations by their quickest time from FROM, up to SECONDS")
+          ->expected(2)
+          ->type_name("FROM SECONDS");
+  CLI::Option* compare =
+      command
+          .add_option("--compare", options.compare,
+                      "Colour the stations by the mean change of their times since OLD")
+          ->type_name("OLD");
+  reach->excludes(compare);
+  route->excludes(compare);
+}
+
+constexpr const char* kMapFooter =
+    "Links between stations in their line's colour (grey without one), stations as dots,\n"
+    "north up, a scale bar and a legend. --labels auto names as many stations as fit without\n"
+    "overlapping, those of most lines first. --route draws the quickest route with its time\n"
+    "and changes; --reach colours stations in steps of 5 minutes; --compare colours them by\n"
+    "the mean change of their quickest times to all other stations from OLD to NETWORK.\n"
+    "Stations without coordinates are left out and counted on standard error; a coordinates\n"
+    "file that names none of the network's stations is refused. OUT is replaced only once\n"
+    "the new picture is complete.";
+
 }  // namespace
 
 void AddMapCommand(CLI::App& program) {
@@ -157,37 +187,14 @@ void AddMapCommand(CLI::App& program) {
   command->add_option("--coordinates", options->coordinates,
                       "GeoJSON file of the stations' coordinates (default: NETWORK's name with "
                       ".geojson)");
-  CLI::Option* route = command->add_option("--route", options->route, "Draw the route FROM TO")
-                           ->expected(2)
-                           ->type_name("FROM TO");
-  CLI::Option* reach =
-      command
-          ->add_option("--reach", options->reach,
-                       "Colour the stations by their quickest time from FROM, up to SECONDS")
-          ->expected(2)
-          ->type_name("FROM SECONDS");
-  CLI::Option* compare =
-      command
-          ->add_option("--compare", options->compare,
-                       "Colour the stations by the mean change of their times since OLD")
-          ->type_name("OLD");
-  reach->excludes(compare);
-  route->excludes(compare);
+  AddShownOptions(*command, *options);
   command->add_option("--width", options->width, "Width of the picture in pixels (1200)")
       ->check(CLI::Range(200, 20000));
   command->add_option("--labels", options->labels, "Station names: auto, all or none (auto)")
       ->check(CLI::IsMember({"auto", "all", "none"}));
   command->add_option("--title", options->title, "Title (default: NETWORK's file name)");
   AddThreadsOption(*command, options->threads);
-  command->footer(
-      "Links between stations in their line's colour (grey without one), stations as dots,\n"
-      "north up, a scale bar and a legend. --labels auto names as many stations as fit without\n"
-      "overlapping, those of most lines first. --route draws the quickest route with its time\n"
-      "and changes; --reach colours stations in steps of 5 minutes; --compare colours them by\n"
-      "the mean change of their quickest times to all other stations from OLD to NETWORK.\n"
-      "Stations without coordinates are left out and counted on standard error; a coordinates\n"
-      "file that names none of the network's stations is refused. OUT is replaced only once\n"
-      "the new picture is complete.");
+  command->footer(kMapFooter);
   command->callback([options] {
     if (!options->reach.empty()) ReachSeconds(options->reach[1]);
     RunMap(*options);

@@ -37,6 +37,16 @@ int FindLastNode(const SearchedNetwork& network, int startNode, int endNode) {
   return last;
 }
 
+// The next predecessor of c to try, or -1: where the search for it begins anew (`resume` 0),
+// the lowest one unless it was tried; else the next untried one from `resume` on.
+int NextPredecessor(const SearchedNetwork& network, int c, int resume,
+                    const std::vector<uint8_t>& tried) {
+  if (resume != 0) return NextUntriedPredecessor(network, c, resume, tried);
+  // The common case needs no column scan.
+  const int k = network.LowestPredecessor(c);
+  return k >= 0 && tried[k] != 0 ? NextUntriedPredecessor(network, c, k + 1, tried) : k;
+}
+
 }  // namespace
 
 void TraceRouteWithPredecessors(const SearchedNetwork& network, int16_t startNode, int16_t endNode,
@@ -64,14 +74,7 @@ void TraceRouteWithPredecessors(const SearchedNetwork& network, int16_t startNod
       routeLength = static_cast<int16_t>(depth - 1);
       return;
     }
-    int k = -1;
-    if (resume[depth - 1] == 0) {
-      // The common case needs no column scan: the lowest predecessor, unless it was tried.
-      k = network.LowestPredecessor(c);
-      if (k >= 0 && tried[k] != 0) k = NextUntriedPredecessor(network, c, k + 1, tried);
-    } else {
-      k = NextUntriedPredecessor(network, c, resume[depth - 1], tried);
-    }
+    const int k = NextPredecessor(network, c, resume[depth - 1], tried);
     if (k < 0) {
       --depth;  // dead end: step back
       continue;

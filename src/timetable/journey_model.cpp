@@ -61,6 +61,45 @@ void AddBoarding(std::vector<Offset>& list, const std::vector<int32_t>& gtfsStat
   for (const int32_t h : gtfsStations) list.push_back({h, seconds});
 }
 
+// Where a traveller may board and arrive from each station at the start of a journey: its own
+// GTFS stations at once, and those that walks reach.
+void AddStartLists(JourneyModel& model, const std::vector<std::vector<int32_t>>& gtfsOf,
+                   const std::vector<std::vector<Offset>>& walks) {
+  model.boardAtStart.resize(walks.size());
+  model.arriveAtStart = walks;
+  for (size_t s = 0; s < walks.size(); ++s) {
+    AddBoarding(model.boardAtStart[s], gtfsOf[s], 0);
+    for (const Offset& walk : walks[s]) {
+      AddBoarding(model.boardAtStart[s], gtfsOf[static_cast<size_t>(walk.at)], walk.seconds);
+    }
+  }
+}
+
+// Where a traveller who leaves a train at each GTFS station may board again (after the change
+// rules allow it, or a walk) and arrive.
+void AddExitLists(JourneyModel& model, const ChangeRules& changes,
+                  const std::vector<std::vector<int32_t>>& gtfsOf,
+                  const std::vector<std::vector<Offset>>& walks) {
+  const size_t gtfsCount = model.stationOf.size();
+  model.boardAfterExit.resize(gtfsCount);
+  model.arriveAfterExit.resize(gtfsCount);
+  for (size_t g = 0; g < gtfsCount; ++g) {
+    const int32_t station = model.stationOf[g];
+    if (station < 0) continue;
+    auto& board = model.boardAfterExit[g];
+    for (const int32_t h : gtfsOf[static_cast<size_t>(station)]) {
+      const std::optional<int32_t> change = changes.Change(static_cast<int32_t>(g), h);
+      if (change) board.push_back({h, *change});
+    }
+    const auto& walked = walks[static_cast<size_t>(station)];
+    for (const Offset& walk : walked) {
+      AddBoarding(board, gtfsOf[static_cast<size_t>(walk.at)], walk.seconds);
+    }
+    model.arriveAfterExit[g].push_back({station, 0});
+    model.arriveAfterExit[g].insert(model.arriveAfterExit[g].end(), walked.begin(), walked.end());
+  }
+}
+
 }  // namespace
 
 JourneyModel BuildJourneyModel(const Timetable& timetable) {
@@ -76,32 +115,8 @@ JourneyModel BuildJourneyModel(const Timetable& timetable) {
   for (size_t s = 0; s < stationCount; ++s) {
     walks[s] = WalkClosure(timetable.changes, static_cast<int32_t>(s), stationCount, scratch);
   }
-  model.boardAtStart.resize(stationCount);
-  model.arriveAtStart = walks;
-  for (size_t s = 0; s < stationCount; ++s) {
-    AddBoarding(model.boardAtStart[s], gtfsOf[s], 0);
-    for (const Offset& walk : walks[s]) {
-      AddBoarding(model.boardAtStart[s], gtfsOf[static_cast<size_t>(walk.at)], walk.seconds);
-    }
-  }
-  const size_t gtfsCount = model.stationOf.size();
-  model.boardAfterExit.resize(gtfsCount);
-  model.arriveAfterExit.resize(gtfsCount);
-  for (size_t g = 0; g < gtfsCount; ++g) {
-    const int32_t station = model.stationOf[g];
-    if (station < 0) continue;
-    auto& board = model.boardAfterExit[g];
-    for (const int32_t h : gtfsOf[static_cast<size_t>(station)]) {
-      const std::optional<int32_t> change = timetable.changes.Change(static_cast<int32_t>(g), h);
-      if (change) board.push_back({h, *change});
-    }
-    const auto& walked = walks[static_cast<size_t>(station)];
-    for (const Offset& walk : walked) {
-      AddBoarding(board, gtfsOf[static_cast<size_t>(walk.at)], walk.seconds);
-    }
-    model.arriveAfterExit[g].push_back({station, 0});
-    model.arriveAfterExit[g].insert(model.arriveAfterExit[g].end(), walked.begin(), walked.end());
-  }
+  AddStartLists(model, gtfsOf, walks);
+  AddExitLists(model, timetable.changes, gtfsOf, walks);
   return model;
 }
 
