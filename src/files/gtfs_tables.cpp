@@ -260,40 +260,31 @@ TripTable ReadTrips(GtfsFeed& feed, const GtfsOptions& options, const RouteTable
 
 namespace {
 
-// The columns of stops.txt, the required ones found or refused in this order.
-struct StopColumns {
-  explicit StopColumns(const CsvReader& reader)
-      : id(reader.RequiredColumn("stop_id")),
-        name(reader.RequiredColumn("stop_name")),
-        type(reader.Column("location_type")),
-        parent(reader.Column("parent_station")),
-        latitude(reader.Column("stop_lat")),
-        longitude(reader.Column("stop_lon")) {}
-
-  int id, name, type, parent, latitude, longitude;
-};
-
 // The rows of stops.txt where trains stop (stops and stations), in file order; each stop_id
 // indexed to its row.
 std::vector<StopRow> ReadStopRows(GtfsFeed& feed, IdIndex& indexOf, SkipLog& log) {
   auto table = RequiredTable(feed, "stops.txt");
   CsvReader reader(*table, "stops.txt");
-  const StopColumns columns(reader);
+  const int idColumn = reader.RequiredColumn("stop_id");
+  const int nameColumn = reader.RequiredColumn("stop_name");
+  const int typeColumn = reader.Column("location_type");
+  const int parentColumn = reader.Column("parent_station");
+  const int latitudeColumn = reader.Column("stop_lat");
+  const int longitudeColumn = reader.Column("stop_lon");
   std::vector<StopRow> rows;
   while (reader.Next()) {
-    const std::optional<int32_t> type = CountField(reader.Field(columns.type), 0);
+    const std::optional<int32_t> type = CountField(reader.Field(typeColumn), 0);
     if (!type) {
       log.Skip(reader, "unreadable location_type", {});
       continue;
     }
     // Entrances, generic nodes and boarding areas are no places where trains stop.
     if (*type > 1) continue;
-    const std::string_view id = reader.Field(columns.id);
+    const std::string_view id = reader.Field(idColumn);
     if (!AddId(indexOf, id, static_cast<int32_t>(rows.size()), reader, log, "stop_id")) continue;
-    rows.push_back(
-        {std::string(id), std::string(reader.Field(columns.name)), *type == 1,
-         std::string(reader.Field(columns.parent)),
-         ParseGtfsPoint(reader.Field(columns.latitude), reader.Field(columns.longitude))});
+    rows.push_back({std::string(id), std::string(reader.Field(nameColumn)), *type == 1,
+                    std::string(reader.Field(parentColumn)),
+                    ParseGtfsPoint(reader.Field(latitudeColumn), reader.Field(longitudeColumn))});
   }
   return rows;
 }
