@@ -187,6 +187,9 @@ TEST_F(CliGtfsTest, AFeedThatGivesNoNodesLeavesOutAsItWas) {
       {{"--date", "20270104"},
        "none of the 1 trip of the 1 route taken runs on 20270104; take another --date, or leave "
        "it out"},
+      {{"--route-type", "700"},
+       "its 2 routes are of route_type 1,3; take them with --route-type "
+       "1,3 or all"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options[1]);

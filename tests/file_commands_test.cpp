@@ -276,14 +276,18 @@ TEST_F(FileCommandsTest, RefusedFeedsKeepTheNetworkAndNameTheTableAndLine) {
   EXPECT_EQ(backend.cursors(), (std::vector<CursorId>{CursorId::Wait, CursorId::Arrow}));
 }
 
+// The window says what it can do about a feed of other route types; the command line's options
+// are not its to name.
 TEST_F(FileCommandsTest, AFeedThatGivesNoNodesKeepsTheNetwork) {
   FeedTables buses = TwoStopFeed();
   buses["routes.txt"] = "route_id,route_short_name,route_type\nR,Red,3\nG,Green,3\n";
   WriteBytes(dir.File("buses.zip"), FeedZipBytes(buses));
   Open(dir.File("buses.zip"));
-  ExpectOneMessage("Open Network", "Cannot load " + dir.File("buses.zip") +
-                                       ": the feed gives no nodes: its 2 routes are of "
-                                       "route_type 3; take them with --route-type 3 or all");
+  ExpectOneMessage("Open Network",
+                   "Cannot load " + dir.File("buses.zip") +
+                       ": the feed gives no nodes: its 2 routes are of route_type 3. Only the "
+                       "rail routes of a feed are opened here; linwerk-cli gtfs can import routes "
+                       "of other types.");
   EXPECT_TRUE(NetworkKept());
 }
 

@@ -197,9 +197,8 @@ TEST(GtfsRoutes, OnlyRailLikeRouteTypesByDefault) {
       EXPECT_EQ(Import(tables).network.nodeCount, 3);
     } else {
       const std::string type = std::to_string(c.type);
-      EXPECT_EQ(Refusal(tables).message(), "the feed gives no nodes: its route is of route_type " +
-                                               type + "; take it with --route-type " + type +
-                                               " or all");
+      EXPECT_EQ(Refusal(tables).message(),
+                "the feed gives no nodes: its route is of route_type " + type);
     }
   }
 }
@@ -278,8 +277,7 @@ TEST(GtfsRoutes, AgencyOfAFeedWithOneAgencyNeedsNoAgencyIdInRoutes) {
   options.agencyIds = {"LI"};
   EXPECT_EQ(Import(tables, options).network.nodeCount, 3);
   options.agencyIds = {"NYC"};
-  EXPECT_EQ(Refusal(tables, options).message(),
-            "the feed gives no nodes: its route is left out by --route or --agency");
+  EXPECT_EQ(Refusal(tables, options).message(), "the feed gives no nodes: its route is left out");
 }
 
 // --- 3. Trips ------------------------------------------------------------------------------
@@ -348,16 +346,42 @@ TEST(GtfsTrips, UnreadableCalendarRowsAreSkippedAndTheRestDecide) {
   mondays["calendar.txt"] = "service_id,monday,start_date,end_date\nWEEK,1,20260101,20260131\n";
   EXPECT_EQ(Import(mondays, options).summary.tripsUsed, 2);
 
-  // Every weekday of January runs WEEK; 20260105 adds ADDED, 20260107 adds GONE, which the
-  // unreadable rows cannot run. The earliest of the busiest days wins.
+  // Every weekday of January runs WEEK; 20260105 adds ADDED and 20260107 GONE, whose calendar
+  // rows cannot be read: two trips each, and the earliest of the busiest days wins.
   const TempDir dir;
   EXPECT_EQ(BusiestServiceDate(dir.Write("feed.zip", FeedZipBytes(tables)), options), 20260105);
   EXPECT_THROW(BusiestServiceDate(dir.Write("mondays.zip", FeedZipBytes(mondays)), options),
                InputError);
 }
 
-// A feed of which nothing is left to make a node of is refused with the reason and what helps,
-// instead of giving an empty network.
+// The refusal of a feed that gives no nodes; fails the test when the import gives some.
+GtfsNoNodes NoNodes(const FeedTables& tables, const GtfsOptions& options) {
+  try {
+    Import(tables, options);
+  } catch (const GtfsNoNodes& error) {
+    return error;
+  }
+  ADD_FAILURE() << "the feed was not refused for giving no nodes";
+  return GtfsNoNodes({});
+}
+
+// Marks where a caller's hint goes after each clause, with what the clause gives the caller.
+std::string Mark(const GtfsNoNodes::Clause& clause) {
+  switch (clause.about) {
+    case GtfsNoNodes::About::RouteTypes:
+      return " [" + std::to_string(clause.routes) + " of " + clause.types + "]";
+    case GtfsNoNodes::About::Narrowed:
+      return " [narrowed]";
+    case GtfsNoNodes::About::Date:
+      return " [date]";
+    case GtfsNoNodes::About::Other:
+      break;
+  }
+  return " [other]";
+}
+
+// A feed of which nothing is left to make a node of is refused with the reason, instead of
+// giving an empty network; each clause says what it is about, for the caller's hint.
 TEST(GtfsLimits, AFeedThatGivesNoNodesIsRefusedWithTheReason) {
   const std::string noNodes = "the feed gives no nodes: ";
   GtfsOptions allTypes;
@@ -382,34 +406,35 @@ TEST(GtfsLimits, AFeedThatGivesNoNodesIsRefusedWithTheReason) {
       {"buses only",
        with("routes.txt", busRoutes),
        {},
-       "its 3 routes are of route_type 3,700; take them with --route-type 3,700 or all"},
+       "its 3 routes are of route_type 3,700 [3 of 3,700]"},
       {"buses and a rail route left out by --route", with("routes.txt", busRoutes + "X,X,1\n"),
        [] {
          GtfsOptions options;
          options.routeIds = {"R"};
          return options;
        }(),
-       "3 routes are of route_type 3,700; take them with --route-type 3,700 or all; 1 route is "
-       "left out by --route or --agency"},
+       "3 routes are of route_type 3,700 [3 of 3,700]; 1 route is left out [narrowed]"},
       {"no route at all",
        with("routes.txt", "route_id,route_type\n"),
        {},
-       "routes.txt has no route"},
+       "routes.txt has no route [other]"},
       {"no trip of the routes taken", with("trips.txt", "route_id,service_id,trip_id\nB,S,T2\n"),
-       onlyRed, "trips.txt has no trip of the 1 route taken"},
+       onlyRed, "trips.txt has no trip of the 1 route taken [other]"},
       {"no service that day", ThreeRoutes(), someDay,
-       "none of the 2 trips of the 2 routes taken runs on 20270104; take another --date, or "
-       "leave it out"},
+       "none of the 2 trips of the 2 routes taken runs on 20270104 [date]"},
       {"trips without stop times", with("stop_times.txt", kStopTimesHeader), allTypes,
-       "stop_times.txt has no row of the 3 trips taken"},
+       "stop_times.txt has no row of the 3 trips taken [other]"},
       {"every stop unknown", with("stops.txt", "stop_id,stop_name\nZ,Zeta\n"), allTypes,
        "none of the 6 stop_times rows of the trips taken is a stop at a known stop with readable "
-       "times"},
+       "times [other]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const InputError error = Refusal(c.tables, c.options);
-    EXPECT_EQ(error.message(), noNodes + c.reason);
+    const GtfsNoNodes error = NoNodes(c.tables, c.options);
+    EXPECT_EQ(error.Reason(Mark), noNodes + c.reason);
+    // Without hints, the facts alone.
+    EXPECT_EQ(error.message(),
+              noNodes + std::regex_replace(c.reason, std::regex(R"( \[[^\]]*\])"), ""));
     EXPECT_EQ(error.where(), "");
   }
 }

@@ -19,6 +19,7 @@
 #include "cli/text_output.h"
 #include "files/geojson_places.h"
 #include "files/gtfs_import.h"
+#include "files/gtfs_refusals.h"
 #include "network/input_error.h"
 
 namespace {
@@ -76,6 +77,22 @@ int LocatedStations(const NetworkPlaces& places) {
   return located;
 }
 
+// What the command's options can do about a clause of a refusal for giving no nodes.
+std::string NoNodesHint(const GtfsNoNodes::Clause& clause) {
+  switch (clause.about) {
+    case GtfsNoNodes::About::RouteTypes:
+      return std::string("; take ") + (clause.routes == 1 ? "it" : "them") + " with --route-type " +
+             clause.types + " or all";
+    case GtfsNoNodes::About::Narrowed:
+      return " by --route or --agency";
+    case GtfsNoNodes::About::Date:
+      return "; take another --date, or leave it out";
+    case GtfsNoNodes::About::Other:
+      break;
+  }
+  return {};
+}
+
 // Imports the feed, prints the summary and writes the network file safely. A feed that cannot
 // be read or is refused, a summary or a file that cannot be written, throws CliFailure.
 void RunGtfsCommand(const GtfsCommandOptions& options) {
@@ -88,6 +105,8 @@ void RunGtfsCommand(const GtfsCommandOptions& options) {
                      options.feed + ": " + error.what() +
                          "; take fewer routes or trips with --route-type, --route, --agency or "
                          "--date");
+  } catch (const GtfsNoNodes& error) {
+    throw CliFailure(ExitStatus::BadFile, options.feed + ": " + error.Reason(NoNodesHint));
   } catch (const InputError& error) {
     throw CliFailure(ExitStatus::BadFile, options.feed + ": " + error.what());
   } catch (const std::length_error& error) {

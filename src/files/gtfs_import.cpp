@@ -277,13 +277,9 @@ Network LegNetwork(const Timetable& timetable, const TimeWindow& window, int& tr
   return network;
 }
 
-}  // namespace
-
-GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options, ProgressSink progress) {
-  GtfsImport result;
-  GtfsSummary& summary = result.summary;
-  GtfsPlaceTables tables;
-  const Timetable timetable = ReadGtfsTimetable(feed, options, summary, &tables, progress);
+// Refuses a timetable that gives a network more types than it holds, or no node.
+void CheckTimetableFits(const Timetable& timetable, const GtfsPlaceTables& tables,
+                        const GtfsOptions& options) {
   // One type per route taken, and "<Intersection>".
   if (timetable.routeLabels.size() >= static_cast<size_t>(kMaxTypes)) {
     throw InputError("the feed gives " + std::to_string(timetable.routeLabels.size()) +
@@ -293,8 +289,25 @@ GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options, ProgressSink p
                      "routes.txt");
   }
   if (timetable.stations.names.empty()) {
-    throw InputError(WhyNoNodes(tables.routes, tables.trips, timetable.times, options));
+    throw NoNodesRefusal(tables.routes, tables.trips, timetable.times, options);
   }
+}
+
+void CountWhatWasMade(const Network& network, const Timetable& timetable, GtfsSummary& summary) {
+  summary.stations = static_cast<int>(timetable.stations.names.size());
+  summary.nodes = network.nodeCount;
+  summary.links = static_cast<int>(network.linkIndex().linkCount());
+  summary.types = network.typeCount;
+}
+
+}  // namespace
+
+GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options, ProgressSink progress) {
+  GtfsImport result;
+  GtfsSummary& summary = result.summary;
+  GtfsPlaceTables tables;
+  const Timetable timetable = ReadGtfsTimetable(feed, options, summary, &tables, progress);
+  CheckTimetableFits(timetable, tables, options);
   Network& network = result.network;
   std::vector<int32_t> stationOfNode;
   if (options.legs && options.window) {
@@ -304,10 +317,7 @@ GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options, ProgressSink p
   }
   result.places =
       PlaceGtfsStations(network, stationOfNode, timetable.stations, tables.stops, tables.routes);
-  summary.stations = static_cast<int>(timetable.stations.names.size());
-  summary.nodes = network.nodeCount;
-  summary.links = static_cast<int>(network.linkIndex().linkCount());
-  summary.types = network.typeCount;
+  CountWhatWasMade(network, timetable, summary);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/gtfs_options.h"
+#include "files/gtfs_refusals.h"
 #include "network/input_error.h"
 #include "network/network.h"
 #include "network/progress_sink.h"
@@ -11,13 +12,6 @@
 #include "timetable/timetable.h"
 
 class GtfsFeed;
-
-// A feed that gives more nodes than a network holds; an import of fewer routes or trips may
-// take a part of it.
-class GtfsTooManyNodes : public InputError {
- public:
-  using InputError::InputError;
-};
 
 struct GtfsImport {
   Network network;
@@ -31,7 +25,8 @@ struct GtfsImport {
 // station and route, ride links from the trips' times, change links inside stations and
 // walking links from transfers.txt. Throws InputError with where() "TABLE line N" (or the
 // table alone) for a missing table or column, broken quoting or unreadable zip data, and
-// GtfsTooManyNodes when the network would have more nodes than it can hold. `progress` hears how
+// GtfsTooManyNodes when the network would have more nodes than it can hold, GtfsNoNodes when it
+// would have none. `progress` hears how
 // far stop_times.txt, the largest table by far, has been read (in kibibytes of its size).
 GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options, ProgressSink progress = {});
 

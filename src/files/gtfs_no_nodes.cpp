@@ -5,6 +5,16 @@
 
 namespace {
 
+using About = GtfsNoNodes::About;
+using Clause = GtfsNoNodes::Clause;
+
+Clause Fact(std::string fact, About about = About::Other) {
+  Clause clause;
+  clause.about = about;
+  clause.fact = std::move(fact);
+  return clause;
+}
+
 std::string Count(int64_t count, const std::string& one, const std::string& many) {
   return std::to_string(count) + (count == 1 ? one : many);
 }
@@ -15,8 +25,8 @@ std::string RoutesLeftOut(int count, int all) {
   return Count(count, " route is", " routes are");
 }
 
-// Routes left out by the route types and by --route or --agency.
-std::string WhyNoRoute(const RouteTable& routes) {
+// Routes left out by the route types and by the route_ids or agency_ids chosen.
+std::vector<Clause> WhyNoRoute(const RouteTable& routes) {
   int byType = 0;
   std::string types;
   for (const auto& [type, count] : routes.leftOutByType) {
@@ -24,39 +34,41 @@ std::string WhyNoRoute(const RouteTable& routes) {
     types += (types.empty() ? "" : ",") + std::to_string(type);
   }
   const int all = byType + routes.narrowedOut;
-  if (all == 0) return "routes.txt has no route";
-  std::string why;
+  if (all == 0) return {Fact("routes.txt has no route")};
+  std::vector<Clause> why;
   if (byType > 0) {
-    why = RoutesLeftOut(byType, all) + " of route_type " + types + "; take " +
-          (byType == 1 ? "it" : "them") + " with --route-type " + types + " or all";
+    why.push_back(Fact(RoutesLeftOut(byType, all) + " of route_type " + types, About::RouteTypes));
+    why.back().routes = byType;
+    why.back().types = types;
   }
   if (routes.narrowedOut > 0) {
-    if (!why.empty()) why += "; ";
-    why += RoutesLeftOut(routes.narrowedOut, all) + " left out by --route or --agency";
+    why.push_back(Fact(RoutesLeftOut(routes.narrowedOut, all) + " left out", About::Narrowed));
   }
   return why;
 }
 
+// The first step of the import that left nothing, and why.
+std::vector<Clause> WhyNoNodes(const RouteTable& routes, const TripTable& trips,
+                               const StopTimes& times, const GtfsOptions& options) {
+  const std::string taken = Count(static_cast<int64_t>(routes.labels.size()), " route", " routes");
+  if (routes.labels.empty()) return WhyNoRoute(routes);
+  if (trips.ofTakenRoutes == 0) return {Fact("trips.txt has no trip of the " + taken + " taken")};
+  if (trips.routeOf.empty()) {
+    return {Fact("none of the " + Count(trips.ofTakenRoutes, " trip", " trips") + " of the " +
+                     taken + " taken runs on " + std::to_string(options.date.value_or(0)),
+                 About::Date)};
+  }
+  const std::string tripsTaken =
+      Count(static_cast<int64_t>(trips.routeOf.size()), " trip", " trips");
+  if (times.rowsOfTrips == 0)
+    return {Fact("stop_times.txt has no row of the " + tripsTaken + " taken")};
+  return {Fact("none of the " + Count(times.rowsOfTrips, " stop_times row", " stop_times rows") +
+               " of the trips taken is a stop at a known stop with readable times")};
+}
+
 }  // namespace
 
-std::string WhyNoNodes(const RouteTable& routes, const TripTable& trips, const StopTimes& times,
-                       const GtfsOptions& options) {
-  std::string why;
-  const std::string taken = Count(static_cast<int64_t>(routes.labels.size()), " route", " routes");
-  if (routes.labels.empty()) {
-    why = WhyNoRoute(routes);
-  } else if (trips.ofTakenRoutes == 0) {
-    why = "trips.txt has no trip of the " + taken + " taken";
-  } else if (trips.routeOf.empty()) {
-    why = "none of the " + Count(trips.ofTakenRoutes, " trip", " trips") + " of the " + taken +
-          " taken runs on " + std::to_string(options.date.value_or(0)) +
-          "; take another --date, or leave it out";
-  } else if (times.rowsOfTrips == 0) {
-    why = "stop_times.txt has no row of the " +
-          Count(static_cast<int64_t>(trips.routeOf.size()), " trip", " trips") + " taken";
-  } else {
-    why = "none of the " + Count(times.rowsOfTrips, " stop_times row", " stop_times rows") +
-          " of the trips taken is a stop at a known stop with readable times";
-  }
-  return "the feed gives no nodes: " + why;
+GtfsNoNodes NoNodesRefusal(const RouteTable& routes, const TripTable& trips, const StopTimes& times,
+                           const GtfsOptions& options) {
+  return GtfsNoNodes(WhyNoNodes(routes, trips, times, options));
 }

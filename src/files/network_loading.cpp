@@ -9,6 +9,7 @@
 
 #include "files/file.h"
 #include "files/gtfs_import.h"
+#include "files/gtfs_refusals.h"
 #include "files/network_file.h"
 #include "files/script_import.h"
 #include "network/input_error.h"
@@ -46,6 +47,11 @@ Network ReadOrRefuse(File& file, Read read) {
     return read(file);
   } catch (const GtfsTooManyNodes& error) {
     throw LoadError(error.what(), LoadError::Step::Read, LoadError::Refusal::FeedTooLarge);
+  } catch (const GtfsNoNodes& error) {
+    throw LoadError(error.what(), LoadError::Step::Read,
+                    error.Mentions(GtfsNoNodes::About::RouteTypes)
+                        ? LoadError::Refusal::OtherRouteTypes
+                        : LoadError::Refusal::Other);
   } catch (const InputError& error) {
     throw LoadError(error.what());
   } catch (const std::length_error& error) {

@@ -88,6 +88,10 @@ std::unique_ptr<Network> ReadNetworkFile(Dialog* owner, const std::string& path)
     std::string reason = error.what();
     if (error.refusal() == LoadError::Refusal::FeedTooLarge) {
       reason += ". linwerk-cli gtfs can import a part of it: some routes, or one day's trips.";
+    } else if (error.refusal() == LoadError::Refusal::OtherRouteTypes) {
+      reason +=
+          ". Only the rail routes of a feed are opened here; linwerk-cli gtfs can import "
+          "routes of other types.";
     }
     Complain(owner, kOpenTitle, opened ? "Cannot load" : "Cannot open", path, reason);
     return nullptr;
