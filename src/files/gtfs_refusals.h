@@ -38,7 +38,7 @@ class GtfsNoNodes : public InputError {
 
   explicit GtfsNoNodes(std::vector<Clause> clauses);
 
-  const std::vector<Clause>& clauses() const { return clauses_; }
+  // Whether a clause is about `about`.
   bool Mentions(About about) const;
   // The reason with hint(clause) after each clause's fact; the clauses joined by "; ".
   std::string Reason(const Hint& hint) const;
