@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The route search against three baselines, over queries as users make them: every iteration
-// runs the same 100 random station pairs (fixed seed), so a time is that of 100 routes.
+// runs the same 100 random station pairs (fixed seed), so a time is that of 100 routes. The
+// networks: rail and dense ones generated at several sizes, and the subway imported from its
+// weekday timetable kept with the tests (<shape>/<n> is then "subway").
 //   route/FindRoute/<shape>/<n>      FindRoute with its trace-back, no main window
 //   route/DialBuckets/<shape>/<n>    Dial's buckets with an occupancy bitmap  } on an adjacency
 //   route/QuadHeap/<shape>/<n>       Dijkstra with a 4-ary heap               } array built
@@ -33,6 +35,7 @@
 #include "baselines.h"
 #include "bench_main.h"
 #include "bench_networks.h"
+#include "files/gtfs_import.h"
 #include "route/route_search.h"
 #include "support/literal_route.h"
 
@@ -75,10 +78,16 @@ std::vector<int32_t> FindRouteTimes(Network& network, BenchQuery query) {
   return times;
 }
 
+// Which network a case runs on: a generated one of a shape and size, or the subway.
+struct NetworkKey {
+  NetworkShape shape{};
+  int size = 0;  // 0: the subway
+  bool operator==(const NetworkKey&) const = default;
+};
+
 // The network of the cases being run; one at a time, since the large ones take GiBs.
 struct Subject {
-  NetworkShape shape{};
-  int size = 0;
+  NetworkKey key;
   std::unique_ptr<Network> network;
   std::vector<Query> queries;
   Adjacency adjacency;
@@ -87,13 +96,17 @@ struct Subject {
   double linksPerNode = 0;  // a pass over the whole matrix: counted once
 };
 
-Subject& SubjectFor(NetworkShape shape, int size) {
+Network MakeSubjectNetwork(NetworkKey key) {
+  if (key.size > 0) return MakeNetwork(key.shape, key.size);
+  return ImportGtfs(PROJECT_SOURCE_DIR "/tests/data/gtfs/mta-subway-weekday.zip", {}).network;
+}
+
+Subject& SubjectFor(NetworkKey key) {
   static Subject subject;
-  if (subject.network && subject.shape == shape && subject.size == size) return subject;
+  if (subject.network && subject.key == key) return subject;
   subject = Subject{};
-  subject.shape = shape;
-  subject.size = size;
-  subject.network = std::make_unique<Network>(MakeNetwork(shape, size));
+  subject.key = key;
+  subject.network = std::make_unique<Network>(MakeSubjectNetwork(key));
   Network& network = *subject.network;
   int64_t settled = 0;
   for (const BenchQuery nodes : RandomQueries(network, kQueries)) {
@@ -106,8 +119,8 @@ Subject& SubjectFor(NetworkShape shape, int size) {
   subject.linksPerNode = LinksPerNode(network);
   subject.adjacency = BuildAdjacency(network);
   const Adjacency& adjacency = subject.adjacency;
-  subject.graph = std::make_unique<Graph>(static_cast<size_t>(size));
-  for (int u = 0; u < size; ++u) {
+  subject.graph = std::make_unique<Graph>(static_cast<size_t>(network.nodeCount));
+  for (int u = 0; u < network.nodeCount; ++u) {
     for (int32_t k = adjacency.offsets[u]; k < adjacency.offsets[u + 1]; ++k) {
       boost::add_edge(u, adjacency.targets[k], adjacency.times[k], *subject.graph);
     }
@@ -118,7 +131,7 @@ Subject& SubjectFor(NetworkShape shape, int size) {
 void SetCounters(benchmark::State& state, const Subject& subject) {
   const Network& network = *subject.network;
   const double links = subject.linksPerNode * network.nodeCount;
-  state.counters["nodes"] = subject.size;
+  state.counters["nodes"] = network.nodeCount;
   state.counters["linksPerNode"] = subject.linksPerNode;
   state.counters["settled"] = subject.settledPerQuery;
   state.counters["indexBytesPerLink"] =
@@ -140,8 +153,8 @@ std::string Mismatch(const Query& query, const std::vector<int32_t>& time) {
   return {};
 }
 
-void BM_FindRoute(benchmark::State& state, NetworkShape shape, int size) {
-  Subject& subject = SubjectFor(shape, size);
+void BM_FindRoute(benchmark::State& state, NetworkKey key) {
+  Subject& subject = SubjectFor(key);
   std::vector<int16_t> route;
   int16_t length = 0;
   for (auto _ : state) {
@@ -155,8 +168,8 @@ void BM_FindRoute(benchmark::State& state, NetworkShape shape, int size) {
 }
 
 template <class Search>
-void BM_Baseline(benchmark::State& state, NetworkShape shape, int size) {
-  Subject& subject = SubjectFor(shape, size);
+void BM_Baseline(benchmark::State& state, NetworkKey key) {
+  Subject& subject = SubjectFor(key);
   Search search;
   BaselineResult result;
   std::vector<int32_t> route;
@@ -178,10 +191,10 @@ void BM_Baseline(benchmark::State& state, NetworkShape shape, int size) {
   SetCounters(state, subject);
 }
 
-void BM_BoostDijkstra(benchmark::State& state, NetworkShape shape, int size) {
-  Subject& subject = SubjectFor(shape, size);
+void BM_BoostDijkstra(benchmark::State& state, NetworkKey key) {
+  Subject& subject = SubjectFor(key);
   const Graph& graph = *subject.graph;
-  const auto n = static_cast<size_t>(size);
+  const auto n = static_cast<size_t>(subject.network->nodeCount);
   std::vector<int> distance(n);
   std::vector<size_t> predecessor(n);
   std::vector<size_t> route;
@@ -220,8 +233,8 @@ void BM_BoostDijkstra(benchmark::State& state, NetworkShape shape, int size) {
   SetCounters(state, subject);
 }
 
-void BM_FindRouteFixed(benchmark::State& state, NetworkShape shape, int size) {
-  Subject& subject = SubjectFor(shape, size);
+void BM_FindRouteFixed(benchmark::State& state, NetworkKey key) {
+  Subject& subject = SubjectFor(key);
   const BenchQuery query = FarQuery(*subject.network);
   std::vector<int16_t> route;
   int16_t length = 0;
@@ -232,8 +245,8 @@ void BM_FindRouteFixed(benchmark::State& state, NetworkShape shape, int size) {
   SetCounters(state, subject);
 }
 
-void BM_LiteralScan(benchmark::State& state, NetworkShape shape, int size) {
-  Subject& subject = SubjectFor(shape, size);
+void BM_LiteralScan(benchmark::State& state, NetworkKey key) {
+  Subject& subject = SubjectFor(key);
   Network& network = *subject.network;
   const BenchQuery query = FarQuery(network);
   std::vector<int16_t> expected;
@@ -252,7 +265,7 @@ void BM_LiteralScan(benchmark::State& state, NetworkShape shape, int size) {
 }
 
 void BM_EditThenRoute(benchmark::State& state) {
-  Subject& subject = SubjectFor(NetworkShape::Rail, kEditSize);
+  Subject& subject = SubjectFor({NetworkShape::Rail, kEditSize});
   Network& network = *subject.network;
   // Links to edit, drawn with a fixed seed; each edit adds a second or takes it back again.
   std::mt19937 draw(7);
@@ -278,10 +291,23 @@ void BM_EditThenRoute(benchmark::State& state) {
   SetCounters(state, subject);
 }
 
-void Add(const std::string& name, NetworkShape shape, int size, auto function) {
+void Add(const std::string& name, NetworkKey key, auto function) {
   std::string full = name + "/";
-  full.append(ShapeName(shape)).append("/").append(std::to_string(size));
-  benchmark::RegisterBenchmark(full.c_str(), function, shape, size)->Unit(benchmark::kMicrosecond);
+  if (key.size > 0) {
+    full.append(ShapeName(key.shape)).append("/").append(std::to_string(key.size));
+  } else {
+    full.append("subway");
+  }
+  benchmark::RegisterBenchmark(full.c_str(), function, key)->Unit(benchmark::kMicrosecond);
+}
+
+// The search and its three baselines on one network.
+void AddSearches(NetworkKey key) {
+  Add("route/FindRoute", key, BM_FindRoute);
+  Add("route/DialBuckets", key, BM_Baseline<DialDijkstra>);
+  Add("route/QuadHeap", key, BM_Baseline<HeapDijkstra>);
+  Add("route/BoostDijkstra", key, BM_BoostDijkstra);
+  Add("route/FindRouteFixed", key, BM_FindRouteFixed);
 }
 
 void Register() {
@@ -291,13 +317,9 @@ void Register() {
             ? std::vector<int>(std::begin(kRailSizes), std::end(kRailSizes))
             : std::vector<int>(std::begin(kDenseSizes), std::end(kDenseSizes));
     for (int size : sizes) {
-      Add("route/FindRoute", shape, size, BM_FindRoute);
-      Add("route/DialBuckets", shape, size, BM_Baseline<DialDijkstra>);
-      Add("route/QuadHeap", shape, size, BM_Baseline<HeapDijkstra>);
-      Add("route/BoostDijkstra", shape, size, BM_BoostDijkstra);
-      Add("route/FindRouteFixed", shape, size, BM_FindRouteFixed);
+      AddSearches({shape, size});
       if (size <= kLiteralLimit && !(shape == NetworkShape::Dense && size > 300)) {
-        Add("route/LiteralScan", shape, size, BM_LiteralScan);
+        Add("route/LiteralScan", {shape, size}, BM_LiteralScan);
       }
       if (shape == NetworkShape::Rail && size == kEditSize) {
         benchmark::RegisterBenchmark("route/EditThenRoute/rail/10000", BM_EditThenRoute)
@@ -305,6 +327,7 @@ void Register() {
       }
     }
   }
+  AddSearches({NetworkShape::Rail, 0});
 }
 
 }  // namespace
