@@ -37,15 +37,16 @@ std::vector<int32_t> PlanStationOf(const StationList& stations, const StationPla
 // so that a node's predecessor is done before it.
 void SearchFrom(const Network& network, const StationList& stations,
                 const std::vector<int32_t>& planOf, int station, int16_t changeType,
-                LinkSearch& search, std::vector<int32_t>& firstRide, NetworkTimes& out) {
+                LinkSearch& search, std::vector<int16_t>& order, std::vector<int32_t>& firstRide,
+                NetworkTimes& out) {
   const int n = network.nodeCount;
   const int16_t fromNode = stations.firstNode[static_cast<size_t>(station)];
   search.Begin(network, SearchEnds::Between(network, fromNode, -1));
-  search.SettleAll();
+  search.SettleAll(order);
   firstRide.assign(static_cast<size_t>(n), -1);
   const size_t planStations = out.stationCount;
   const int32_t origin = planOf[static_cast<size_t>(station)];
-  for (const int16_t node : search.settledNodes()) {
+  for (const int16_t node : order) {
     if (node >= n) continue;
     const int16_t from = search.lowestPredecessor(node);
     auto& first = firstRide[static_cast<size_t>(node)];
@@ -85,9 +86,10 @@ NetworkTimes PlanNetworkTimes(const Network& network, const StationPlan& plan, i
   std::atomic<int> next{0};
   const auto work = [&] {
     LinkSearch search;
+    std::vector<int16_t> order;
     std::vector<int32_t> firstRide;
     for (int s = next++; s < stations.size(); s = next++) {
-      SearchFrom(network, stations, planOf, s, changeType, search, firstRide, times);
+      SearchFrom(network, stations, planOf, s, changeType, search, order, firstRide, times);
     }
   };
   std::vector<std::thread> pool;

@@ -13,8 +13,10 @@
 // slots whose stack is not empty. A stack keeps its storage, so the few slots ahead of the
 // smallest key stay in the cache. A push is O(1); finding the next key costs one pass around the
 // bitmap in all for keys that only grow. A node may wait under several keys; the caller skips the
-// outdated ones. The storage is kept from one search to the next.
-class BucketQueue {
+// outdated ones. The storage is kept from one search to the next. Node is the integer type of
+// the nodes: the narrower, the more of a stack fits in the cache.
+template <class Node>
+class BasicBucketQueue {
  public:
   bool empty() const { return size_ == 0; }
 
@@ -32,7 +34,7 @@ class BucketQueue {
     }
   }
 
-  void Push(int32_t key, int32_t node) {
+  void Push(int32_t key, Node node) {
     assert(key >= cursor_ && static_cast<uint32_t>(key - cursor_) <= mask_ &&
            "key out of order or too far ahead");
     const uint32_t slot = static_cast<uint32_t>(key) & mask_;
@@ -44,35 +46,34 @@ class BucketQueue {
   }
 
   // Takes out a node with the smallest key.
-  int32_t Pop() {
+  Node Pop() {
     assert(size_ > 0 && "pop from an empty queue");
     const uint32_t slot = SmallestSlot();
-    std::vector<int32_t>& bucket = buckets_[slot];
-    const int32_t node = bucket.back();
+    std::vector<Node>& bucket = buckets_[slot];
+    const Node node = bucket.back();
     bucket.pop_back();
     if (bucket.empty()) occupied_[slot >> 6] &= ~(uint64_t{1} << (slot & 63));
     --size_;
     return node;
   }
 
-  // Takes out every node waiting under the smallest key into `out`, whatever it held, in the
-  // order in which they were pushed: one step for all the nodes that Pop would give one by one
-  // (from the back of `out`). Nodes pushed under that key afterwards wait for the next step.
-  void PopAll(std::vector<int32_t>& out) {
-    assert(size_ > 0 && "pop from an empty queue");
+  // Takes out every node waiting under the smallest key, and then those that `take` pushes under
+  // it meanwhile, last pushed first (the order in which Pop gives them), and hands each to
+  // take(key, node): one look for the next key per key instead of one per node.
+  template <class Take>
+  void TakeSmallest(Take&& take) {
+    assert(size_ > 0 && "take from an empty queue");
     const uint32_t slot = SmallestSlot();
-    std::vector<int32_t>& bucket = buckets_[slot];
-    out.clear();
-    if (bucket.size() == 1) {
-      // Most keys of a small network hold one node: copied, the bucket keeps its storage.
-      out.push_back(bucket.back());
-      bucket.clear();
-    } else {
-      // The bucket keeps the storage `out` had, so nothing is allocated.
-      out.swap(bucket);
+    const int32_t key = cursor_;
+    // take may push to this stack, so its end is read again after every call.
+    std::vector<Node>& bucket = buckets_[slot];
+    while (!bucket.empty()) {
+      const Node node = bucket.back();
+      bucket.pop_back();
+      --size_;
+      take(key, node);
     }
     occupied_[slot >> 6] &= ~(uint64_t{1} << (slot & 63));
-    size_ -= static_cast<int>(out.size());
   }
 
   // The key of the node taken out last.
@@ -95,9 +96,11 @@ class BucketQueue {
     return slot;
   }
 
-  std::vector<std::vector<int32_t>> buckets_;  // per slot: the nodes waiting under its keys
-  std::vector<uint64_t> occupied_;             // bit per slot: its stack is not empty
+  std::vector<std::vector<Node>> buckets_;  // per slot: the nodes waiting under its keys
+  std::vector<uint64_t> occupied_;          // bit per slot: its stack is not empty
   uint32_t mask_ = 0;
   int32_t cursor_ = 0;  // no key below it is waiting
   int size_ = 0;
 };
+
+using BucketQueue = BasicBucketQueue<int32_t>;

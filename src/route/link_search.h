@@ -26,13 +26,14 @@ struct SearchEnds {
   static SearchEnds Between(const Network& network, int16_t fromNode, int16_t toNode);
 };
 
-// Quickest times from the nodes of a start station over the network's link index, settling one
-// node at a time in order of its time with a bucket queue: the search that the route search and
+// Quickest times from the nodes of a start station over the network's link index, settling the
+// nodes in order of their time with a bucket queue: the search that the route search and
 // TravelTimes share. Besides the network's n nodes it has the route search's two temporary
 // nodes, which live only here and never in the network: n, the start node, settled first with
 // time 0 and linked with time 0 to every node of the start station; and n + 1, the end node,
-// linked with time 0 from every node of the destination station. A node whose time would be
-// 32000 s or more is never settled.
+// linked with time 0 from every node of the destination station. The end node leads nowhere,
+// so the search does not settle it: the trace-back starts from the destination station's node
+// reached soonest. A node whose time would be 32000 s or more is never settled.
 //
 // Alongside the times it records every node's lowest-index predecessor: the lowest settled k
 // whose link reaches the node in exactly its final time. Tentative times only go down, and
@@ -40,8 +41,7 @@ struct SearchEnds {
 // that tie the current tentative time (and starting over when it drops) leaves exactly that
 // node.
 //
-// The storage stays with the object and is clean again after Clear, so a search costs nothing
-// in proportion to the nodes it does not reach.
+// The storage stays with the object and is clean again after Clear.
 class LinkSearch {
  public:
   static constexpr int32_t kBound = 32000;
@@ -52,9 +52,10 @@ class LinkSearch {
   // it settled, fewer when none is left below the bound.
   int SettleUpTo(int count);
   bool SettleNext() { return SettleUpTo(1) == 1; }
-  // Settles every node below the bound; on large networks all the nodes of one time in one
-  // step of the queue.
+  // Settles every node below the bound, all the nodes of one time in one step of the queue.
   void SettleAll();
+  // The same, and lists in `order` the nodes in the order of settling, the start node first.
+  void SettleAll(std::vector<int16_t>& order);
   // Makes the storage clean for the next search.
   void Clear();
   // Writes every real node's settled flag (1 or 0) to settled[] and the time of every settled
@@ -65,45 +66,36 @@ class LinkSearch {
   int endNode() const { return nodeCount_ + 1; }
   const SearchEnds& ends() const { return ends_; }
 
-  bool settled(int node) const { return (state_[static_cast<size_t>(node)].flags & kSettled) != 0; }
+  // Whether the search settled the node; meaningful once nothing is left to settle. Every node
+  // that a time below the bound reaches is settled then.
+  bool settled(int node) const { return time(node) < kBound; }
   // The node's time; meaningful where it is settled.
   int16_t time(int node) const { return state_[static_cast<size_t>(node)].time; }
   // The node's lowest-index predecessor, or -1.
   int16_t lowestPredecessor(int node) const { return state_[static_cast<size_t>(node)].lowest; }
-  // The nodes settled, in the order of settling (the start node first).
-  const std::vector<int16_t>& settledNodes() const { return settledNodes_; }
 
  private:
-  static constexpr uint8_t kSettled = 1;
-  static constexpr uint8_t kDestination = 2;  // a node of the destination station
-
-  // Networks from which on SettleAll takes all the nodes of one time in one step.
-  static constexpr int kWholeTimesFrom = 4096;
-  // Links of a node from which on they are sifted before they are offered.
-  static constexpr size_t kSiftDegree = 16;
-
   void Grow(int nodes);
-  // Settles u, taken out of the queue, unless an earlier entry of it did; whether it did.
-  bool Settle(int u);
-  std::span<const IndexedLink> Sift(std::span<const IndexedLink> links, int32_t time);
-  void MarkDestination(uint8_t mark);
+  template <bool kListed>
+  void SettleEveryTime(std::vector<int16_t>* order);
+  // Offers u's links; u was taken out of the queue under its final time.
+  void Settle(int u, int32_t time);
   void Offer(int u, int32_t time, int v);
 
   const Network* network_ = nullptr;
   LinkIndex::View links_;
   int nodeCount_ = 0;
   SearchEnds ends_;
-  // What a search looks at together: a node's tentative time (kBound where nothing reaches it
-  // yet), its lowest predecessor so far and its flags.
+  bool begun_ = false;  // storage to clean
+  // A node's tentative time (kBound where nothing reaches it yet) and its lowest predecessor so
+  // far: four bytes, so that a cache line holds sixteen nodes. An entry taken out of the queue
+  // settles its node when its key is the node's time: a node is pushed again only under a lower
+  // time, so exactly one entry of each node bears that key, and the others are outdated.
   struct NodeState {
     int16_t time;
     int16_t lowest;
-    uint8_t flags;
   };
-  static constexpr NodeState kClean{static_cast<int16_t>(kBound), -1, 0};
+  static constexpr NodeState kClean{static_cast<int16_t>(kBound), -1};
   std::vector<NodeState> state_;
-  std::vector<IndexedLink> sifted_;  // the links Sift keeps
-  std::vector<int16_t> settledNodes_;
-  BucketQueue queue_;           // tentative times; a node may wait in it more than once
-  std::vector<int32_t> taken_;  // the nodes of one time that SettleAll takes out at once
+  BasicBucketQueue<int16_t> queue_;  // tentative times; a node may wait in it more than once
 };

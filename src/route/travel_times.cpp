@@ -7,9 +7,9 @@ void TravelTimes::Search(const Network& network, int16_t fromNode) {
   const int n = network.nodeCount;
   search_.Begin(network, SearchEnds::Between(network, fromNode, -1));
   search_.SettleAll();
-  times_.assign(static_cast<size_t>(n), kUnreached);
-  for (const int16_t node : search_.settledNodes()) {
-    if (node < n) times_[static_cast<size_t>(node)] = search_.time(node);
+  times_.resize(static_cast<size_t>(n));
+  for (int node = 0; node < n; ++node) {
+    times_[static_cast<size_t>(node)] = search_.settled(node) ? search_.time(node) : kUnreached;
   }
   search_.Clear();
 }
