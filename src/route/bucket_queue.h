@@ -10,11 +10,12 @@
 // A priority queue of nodes for keys that lie less than a span apart while they wait, as the
 // times of Dijkstra's method do (none waits longer than the longest link beyond the one taken
 // out last): a ring of one stack of nodes per key modulo the ring's size, and a bitmap of the
-// slots whose stack is not empty. A stack keeps its storage, so the few slots ahead of the
-// smallest key stay in the cache. A push is O(1); finding the next key costs one pass around the
-// bitmap in all for keys that only grow. A node may wait under several keys; the caller skips the
-// outdated ones. The storage is kept from one search to the next. Node is the integer type of
-// the nodes: the narrower, the more of a stack fits in the cache.
+// slots whose stack is not empty. The stacks are lists through one pool of entries that grows
+// in push order and starts over whenever the queue runs empty, so a push writes where the last
+// one did and a slot is one index. A push is O(1); finding the next key costs one pass around
+// the bitmap in all for keys that only grow. A node may wait under several keys; the caller
+// skips the outdated ones. The storage is kept from one search to the next. Node is the
+// integer type of the nodes.
 template <class Node>
 class BasicBucketQueue {
  public:
@@ -27,8 +28,8 @@ class BasicBucketQueue {
     while (!empty()) Pop();
     cursor_ = 0;
     const auto slots = std::bit_ceil(static_cast<uint32_t>(std::max(span, 64)));
-    if (slots > buckets_.size()) {
-      buckets_.resize(slots);
+    if (slots > heads_.size()) {
+      heads_.assign(slots, kNone);
       occupied_.assign((slots + 63) / 64, 0);
       mask_ = slots - 1;
     }
@@ -38,10 +39,10 @@ class BasicBucketQueue {
     assert(key >= cursor_ && static_cast<uint32_t>(key - cursor_) <= mask_ &&
            "key out of order or too far ahead");
     const uint32_t slot = static_cast<uint32_t>(key) & mask_;
-    uint64_t& word = occupied_[slot >> 6];
-    const uint64_t bit = uint64_t{1} << (slot & 63);
-    buckets_[slot].push_back(node);
-    word |= bit;
+    int32_t& head = heads_[slot];
+    entries_.push_back({node, head});
+    head = static_cast<int32_t>(entries_.size() - 1);
+    occupied_[slot >> 6] |= uint64_t{1} << (slot & 63);
     ++size_;
   }
 
@@ -49,12 +50,12 @@ class BasicBucketQueue {
   Node Pop() {
     assert(size_ > 0 && "pop from an empty queue");
     const uint32_t slot = SmallestSlot();
-    std::vector<Node>& bucket = buckets_[slot];
-    const Node node = bucket.back();
-    bucket.pop_back();
-    if (bucket.empty()) occupied_[slot >> 6] &= ~(uint64_t{1} << (slot & 63));
-    --size_;
-    return node;
+    int32_t& head = heads_[slot];
+    const Entry entry = entries_[static_cast<size_t>(head)];
+    head = entry.next;
+    if (head == kNone) occupied_[slot >> 6] &= ~(uint64_t{1} << (slot & 63));
+    if (--size_ == 0) entries_.clear();
+    return entry.node;
   }
 
   // Takes out every node waiting under the smallest key, and then those that `take` pushes under
@@ -65,21 +66,28 @@ class BasicBucketQueue {
     assert(size_ > 0 && "take from an empty queue");
     const uint32_t slot = SmallestSlot();
     const int32_t key = cursor_;
-    // take may push to this stack, so its end is read again after every call.
-    std::vector<Node>& bucket = buckets_[slot];
-    while (!bucket.empty()) {
-      const Node node = bucket.back();
-      bucket.pop_back();
+    // take may push under this key, so the slot's first entry is read again after every call.
+    int32_t& head = heads_[slot];
+    while (head != kNone) {
+      const Entry entry = entries_[static_cast<size_t>(head)];
+      head = entry.next;
       --size_;
-      take(key, node);
+      take(key, entry.node);
     }
     occupied_[slot >> 6] &= ~(uint64_t{1} << (slot & 63));
+    if (size_ == 0) entries_.clear();
   }
 
   // The key of the node taken out last.
   int32_t cursor() const { return cursor_; }
 
  private:
+  static constexpr int32_t kNone = -1;
+  struct Entry {
+    Node node;
+    int32_t next;  // the entry pushed before it under the same slot, or kNone
+  };
+
   // The slot of the smallest key waiting, which becomes the cursor.
   uint32_t SmallestSlot() {
     const uint32_t from = static_cast<uint32_t>(cursor_) & mask_;
@@ -96,8 +104,9 @@ class BasicBucketQueue {
     return slot;
   }
 
-  std::vector<std::vector<Node>> buckets_;  // per slot: the nodes waiting under its keys
-  std::vector<uint64_t> occupied_;          // bit per slot: its stack is not empty
+  std::vector<int32_t> heads_;      // per slot: its last entry, or kNone
+  std::vector<Entry> entries_;      // in push order
+  std::vector<uint64_t> occupied_;  // bit per slot: its stack is not empty
   uint32_t mask_ = 0;
   int32_t cursor_ = 0;  // no key below it is waiting
   int size_ = 0;
