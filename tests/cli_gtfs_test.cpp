@@ -72,6 +72,18 @@ TEST_F(CliGtfsTest, AFeedOfTooManyNodesIsRefusedWithTheOptionsThatTakeLess) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("big.ntw")));
 }
 
+// So it adds the options that take fewer routes to the refusal of more routes than types.
+TEST_F(CliGtfsTest, AFeedOfTooManyRoutesIsRefusedWithTheOptionsThatTakeFewer) {
+  const std::string many = dir_.Write("many.zip", FeedZipBytes(ManyRoutesFeed(32767)));
+  const ProgramResult result = RunProgram(CliPath(), {"gtfs", many, dir_.File("many.ntw")});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "linwerk-cli: " + many +
+                            ": routes.txt: the feed gives 32767 routes to take, more than a "
+                            "network holds types for (32766); take fewer with --route-type, "
+                            "--route or --agency\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("many.ntw")));
+}
+
 TEST_F(CliGtfsTest, WritesTheNetworkAndPrintsTheSummary) {
   const ProgramResult result = Gtfs({});
   EXPECT_EQ(result.exitCode, 0) << result.err;

@@ -304,6 +304,17 @@ TEST_F(FileCommandsTest, AFeedOfTooManyNodesIsRefusedWithWhereToImportAPart) {
   EXPECT_TRUE(NetworkKept());
 }
 
+TEST_F(FileCommandsTest, AFeedOfTooManyRoutesIsRefusedWithWhereToImportAPart) {
+  WriteBytes(dir.File("many.zip"), FeedZipBytes(ManyRoutesFeed(32767)));
+  Open(dir.File("many.zip"));
+  ExpectOneMessage("Open Network",
+                   "Cannot load " + dir.File("many.zip") +
+                       ": routes.txt: the feed gives 32767 routes to take, more than a network "
+                       "holds types for (32766). linwerk-cli gtfs can import a part of it: some "
+                       "routes.");
+  EXPECT_TRUE(NetworkKept());
+}
+
 TEST_F(FileCommandsTest, RefusedFilesKeepTheNetworkAndSayWhy) {
   struct {
     const char* name;

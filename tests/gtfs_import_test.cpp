@@ -810,11 +810,14 @@ TEST(GtfsLimits, MoreRoutesThanANetworkHoldsTypesForAreRefusedWithTheCount) {
   std::string routes = "route_id,route_type\nR,1\n";
   for (int r = 0; r < 32766; ++r) routes += "X" + std::to_string(r) + ",2\n";
   tables["routes.txt"] = routes;
-  const InputError error = Refusal(tables);
-  EXPECT_EQ(error.where(), "routes.txt");
-  EXPECT_EQ(error.message(),
-            "the feed gives 32767 routes to take, more than a network holds types for (32766); "
-            "take fewer with --route-type, --route or --agency");
+  try {
+    Import(tables);
+    ADD_FAILURE() << "the feed was not refused";
+  } catch (const GtfsTooManyTypes& error) {
+    EXPECT_EQ(error.where(), "routes.txt");
+    EXPECT_EQ(error.message(),
+              "the feed gives 32767 routes to take, more than a network holds types for (32766)");
+  }
   // One fewer fits, with "<Intersection>" as the last type.
   tables["routes.txt"] = routes.substr(0, routes.rfind("X32765"));
   EXPECT_EQ(Import(tables).network.typeCount, 32767);

@@ -105,6 +105,10 @@ void RunGtfsCommand(const GtfsCommandOptions& options) {
                      options.feed + ": " + error.what() +
                          "; take fewer routes or trips with --route-type, --route, --agency or "
                          "--date");
+  } catch (const GtfsTooManyTypes& error) {
+    throw CliFailure(
+        ExitStatus::BadFile,
+        options.feed + ": " + error.what() + "; take fewer with --route-type, --route or --agency");
   } catch (const GtfsNoNodes& error) {
     throw CliFailure(ExitStatus::BadFile, options.feed + ": " + error.Reason(NoNodesHint));
   } catch (const InputError& error) {

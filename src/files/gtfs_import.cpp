@@ -282,11 +282,10 @@ void CheckTimetableFits(const Timetable& timetable, const GtfsPlaceTables& table
                         const GtfsOptions& options) {
   // One type per route taken, and "<Intersection>".
   if (timetable.routeLabels.size() >= static_cast<size_t>(kMaxTypes)) {
-    throw InputError("the feed gives " + std::to_string(timetable.routeLabels.size()) +
-                         " routes to take, more than a network holds types for (" +
-                         std::to_string(kMaxTypes - 1) +
-                         "); take fewer with --route-type, --route or --agency",
-                     "routes.txt");
+    throw GtfsTooManyTypes("the feed gives " + std::to_string(timetable.routeLabels.size()) +
+                               " routes to take, more than a network holds types for (" +
+                               std::to_string(kMaxTypes - 1) + ")",
+                           "routes.txt");
   }
   if (timetable.stations.names.empty()) {
     throw NoNodesRefusal(tables.routes, tables.trips, timetable.times, options);

@@ -25,9 +25,9 @@ struct GtfsImport {
 // station and route, ride links from the trips' times, change links inside stations and
 // walking links from transfers.txt. Throws InputError with where() "TABLE line N" (or the
 // table alone) for a missing table or column, broken quoting or unreadable zip data,
-// GtfsTooManyNodes when the network would have more nodes than it can hold, and GtfsNoNodes
-// when it would have none. `progress` hears how far stop_times.txt, the largest table by far,
-// has been read (in kibibytes of its size).
+// GtfsTooManyNodes or GtfsTooManyTypes when the network would have more nodes or types than it
+// can hold, and GtfsNoNodes when it would have no node. `progress` hears how far stop_times.txt,
+// the largest table by far, has been read (in kibibytes of its size).
 GtfsImport ImportGtfs(GtfsFeed& feed, const GtfsOptions& options, ProgressSink progress = {});
 
 // The feed at `path`: a zip file, or a folder of tables.

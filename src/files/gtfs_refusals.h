@@ -17,6 +17,13 @@ class GtfsTooManyNodes : public InputError {
   using InputError::InputError;
 };
 
+// A feed that gives more routes to take than a network holds types for; an import of fewer
+// routes may take a part of it.
+class GtfsTooManyTypes : public InputError {
+ public:
+  using InputError::InputError;
+};
+
 // A feed of which nothing is left to make a node of: "the feed gives no nodes: " and the
 // reason, clause by clause ("its 255 routes are of route_type 3"). Each clause says what it is
 // about, so that a caller can add to it what helps there.

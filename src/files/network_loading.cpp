@@ -47,6 +47,8 @@ Network ReadOrRefuse(File& file, Read read) {
     return read(file);
   } catch (const GtfsTooManyNodes& error) {
     throw LoadError(error.what(), LoadError::Step::Read, LoadError::Refusal::FeedTooLarge);
+  } catch (const GtfsTooManyTypes& error) {
+    throw LoadError(error.what(), LoadError::Step::Read, LoadError::Refusal::TooManyRoutes);
   } catch (const GtfsNoNodes& error) {
     throw LoadError(error.what(), LoadError::Step::Read,
                     error.Mentions(GtfsNoNodes::About::RouteTypes)

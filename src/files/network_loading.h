@@ -15,12 +15,13 @@
 // system's reason; a folder is EISDIR). Read: the file was opened, and the reader refused what
 // it holds or could not read it; what() is the reader's text with its position ("byte 46: the
 // file ends inside the name of node 1", "line 3: ..."). refusal() tells a GTFS feed with more
-// nodes than a network holds, and one that gives none because its routes are of types that are
-// not taken, from the rest, since an import of a part of it, or of other types, may succeed.
+// nodes, or more routes, than a network holds, and one that gives none because its routes are of
+// types that are not taken, from the rest, since an import of a part of it, or of other types,
+// may succeed.
 class LoadError : public std::runtime_error {
  public:
   enum class Step { Open, Read };
-  enum class Refusal { Other, FeedTooLarge, OtherRouteTypes };
+  enum class Refusal { Other, FeedTooLarge, TooManyRoutes, OtherRouteTypes };
 
   explicit LoadError(std::error_code code);
   explicit LoadError(const std::string& reason, Step step = Step::Read,

@@ -48,6 +48,26 @@ void Complain(Dialog* owner, std::string_view title, std::string_view what, cons
   MessageBox(owner, text, title, MB_OK | MB_ICONEXCLAMATION);
 }
 
+// What the window can say about a feed it refuses that linwerk-cli gtfs may import in part.
+std::string WindowHint(LoadError::Refusal refusal) {
+  static const struct {
+    LoadError::Refusal refusal;
+    const char* hint;
+  } kHints[] = {
+      {LoadError::Refusal::FeedTooLarge,
+       ". linwerk-cli gtfs can import a part of it: some routes, or one day's trips."},
+      {LoadError::Refusal::TooManyRoutes,
+       ". linwerk-cli gtfs can import a part of it: some routes."},
+      {LoadError::Refusal::OtherRouteTypes,
+       ". Only the rail routes of a feed are opened here; linwerk-cli gtfs can import routes of "
+       "other types."},
+  };
+  for (const auto& entry : kHints) {
+    if (entry.refusal == refusal) return entry.hint;
+  }
+  return {};
+}
+
 }  // namespace
 
 const std::vector<FileFilter>& OpenFilter() {
@@ -85,15 +105,8 @@ std::unique_ptr<Network> ReadNetworkFile(Dialog* owner, const std::string& path)
     return std::make_unique<Network>(LoadNetworkFile(path, Opening::RegularOnly));
   } catch (const LoadError& error) {
     const bool opened = error.step() == LoadError::Step::Read;
-    std::string reason = error.what();
-    if (error.refusal() == LoadError::Refusal::FeedTooLarge) {
-      reason += ". linwerk-cli gtfs can import a part of it: some routes, or one day's trips.";
-    } else if (error.refusal() == LoadError::Refusal::OtherRouteTypes) {
-      reason +=
-          ". Only the rail routes of a feed are opened here; linwerk-cli gtfs can import "
-          "routes of other types.";
-    }
-    Complain(owner, kOpenTitle, opened ? "Cannot load" : "Cannot open", path, reason);
+    Complain(owner, kOpenTitle, opened ? "Cannot load" : "Cannot open", path,
+             error.what() + WindowHint(error.refusal()));
     return nullptr;
   }
 }

@@ -22,6 +22,13 @@ FeedTables OneTripFeed(int stations) {
           {"stop_times.txt", times}};
 }
 
+FeedTables ManyRoutesFeed(int routes) {
+  FeedTables tables = OneTripFeed(2);
+  std::string& table = tables["routes.txt"];
+  for (int r = 1; r < routes; ++r) table += "X" + std::to_string(r - 1) + ",X,2\n";
+  return tables;
+}
+
 void WriteFeedFolder(const std::string& folder, const FeedTables& tables) {
   std::filesystem::create_directories(folder);
   for (const auto& [name, content] : tables) {

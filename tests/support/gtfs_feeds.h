@@ -11,6 +11,9 @@ using FeedTables = std::map<std::string, std::string>;
 // all at 08:00: a feed of as many nodes as stations.
 FeedTables OneTripFeed(int stations);
 
+// OneTripFeed(2) with `routes` rail routes: Red and routes X0, X1... without trips.
+FeedTables ManyRoutesFeed(int routes);
+
 // Writes the tables as files of a folder (created when missing).
 void WriteFeedFolder(const std::string& folder, const FeedTables& tables);
 enum class ZipMethod { Deflate, Store };
