@@ -93,13 +93,12 @@ std::string NoNodesHint(const GtfsNoNodes::Clause& clause) {
   return {};
 }
 
-// Imports the feed, prints the summary and writes the network file safely. A feed that cannot
-// be read or is refused, a summary or a file that cannot be written, throws CliFailure.
-void RunGtfsCommand(const GtfsCommandOptions& options) {
-  GtfsImport imported;
+// Imports the feed, with the progress on the terminal. A feed that cannot be read or is refused
+// throws CliFailure, with the options that take a part of it where they help.
+GtfsImport ImportOrFail(const GtfsCommandOptions& options) {
   try {
     TerminalProgress progress;
-    imported = ImportGtfs(options.feed, options.import, progress);
+    return ImportGtfs(options.feed, options.import, progress);
   } catch (const GtfsTooManyNodes& error) {
     throw CliFailure(ExitStatus::BadFile,
                      options.feed + ": " + error.what() +
@@ -116,6 +115,12 @@ void RunGtfsCommand(const GtfsCommandOptions& options) {
   } catch (const std::length_error& error) {
     throw CliFailure(ExitStatus::BadFile, options.feed + ": " + error.what());
   }
+}
+
+// Imports the feed, prints the summary and writes the network file safely. A feed that cannot
+// be read or is refused, a summary or a file that cannot be written, throws CliFailure.
+void RunGtfsCommand(const GtfsCommandOptions& options) {
+  const GtfsImport imported = ImportOrFail(options);
   // The summary comes first, so that a summary that cannot be written leaves OUT as it was;
   // beside a network written to standard output it goes to stderr. Standard output holds the
   // network; its side file would have no name.
