@@ -8,15 +8,17 @@
 
 #include <cassert>
 #include <new>
+#include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "files/loading_memory.h"
 #include "files/script_lines.h"
 #include "network/input_error.h"
 #include "network/network.h"
-#include "network/node_names.h"
+#include "network/station_index.h"
 #include "text/name_compare.h"
 
 namespace {
@@ -162,75 +164,127 @@ class LineBlockReader {
   std::unordered_map<std::string, unsigned char> firstCodeOfName_;
 };
 
-// ---- The interchange links: every ordered pair of nodes of one station.
+// ---- The network: per node its line links and its interchange links, one row at a time.
 
-// The nodes grouped by their folded station name, each group in ascending order, and the group
-// of every node.
-struct StationGroups {
-  explicit StationGroups(const std::vector<std::string>& nodeNames) : groupOf(nodeNames.size()) {
-    std::unordered_map<std::string, int> groupOfStation;
-    for (size_t i = 0; i < nodeNames.size(); ++i) {
-      const std::string station = FoldName(SplitNodeName(nodeNames[i], NamePart::Station));
-      const auto [found, added] = groupOfStation.emplace(station, static_cast<int>(groups.size()));
-      if (added) groups.emplace_back();
-      groupOf[i] = found->second;
-      groups[static_cast<size_t>(found->second)].push_back(static_cast<int>(i));
+// The station index of the plan's nodes, and for each station (known by its first node) how
+// many nodes it has.
+struct PlannedStations {
+  explicit PlannedStations(const std::vector<std::string>& nodeNames)
+      : nodesOf(nodeNames.size(), 0) {
+    index.Reserve(static_cast<int>(nodeNames.size()));
+    for (const std::string& name : nodeNames) {
+      index.Append(name);
+      ++nodesOf[static_cast<size_t>(index.StationOf(index.size() - 1))];
     }
   }
-  const std::vector<int>& Of(int node) const {
-    return groups[static_cast<size_t>(groupOf[static_cast<size_t>(node)])];
-  }
+  int NodesOfStation(int node) const { return nodesOf[static_cast<size_t>(index.StationOf(node))]; }
 
-  std::vector<int> groupOf;
-  std::vector<std::vector<int>> groups;
+  StationIndex index;
+  std::vector<int> nodesOf;
 };
 
 // About what the network of `plan` will take: per node its line links to the nodes before
 // and after it and its interchange links to the other nodes of its station.
-int64_t PlannedBytes(const LinePlan& plan, const StationGroups& stations) {
+int64_t PlannedBytes(const LinePlan& plan, const PlannedStations& stations) {
   const int n = static_cast<int>(plan.nodeNames.size());
   int64_t bytes = 0;
   for (int i = 0; i < n; ++i) {
     const int lineLinks = static_cast<int>(plan.linkToPrevious[static_cast<size_t>(i)] >= 0) +
                           static_cast<int>(i + 1 < n && plan.linkToPrevious[i + 1u] >= 0);
-    const int cells = lineLinks + static_cast<int>(stations.Of(i).size()) - 1;
+    const int cells = lineLinks + stations.NodesOfStation(i) - 1;
     bytes += RowBytes(n, cells, cells);
   }
   return bytes;
 }
 
-// Writes the same cells, in the same order, as comparing every ordered pair of nodes by station
-// name; only nodes of one station are paired.
-void AddInterchangeLinks(Network& network, const std::vector<unsigned char>& nodeCodes,
-                         const StationGroups& stations, const InterchangeTable& table,
-                         int16_t interchangeType) {
-  for (int i = 0; i < network.nodeCount; ++i) {
-    for (const int j : stations.Of(i)) {
-      if (j == i) continue;
-      network.SetLinkTime(i, j, table.ChangeTime(nodeCodes[i], nodeCodes[j]));
-      network.SetLinkType(i, j, interchangeType);
-    }
-  }
-}
+// The set cells of one node's row, by column: the line links both ways to the nodes before and
+// after it in its block, and the interchange links to every other node of its station. An
+// interchange link replaces a line link to the same node, as it is written after the line
+// links; a time or type that reads as never set is no cell.
+class RowCells {
+ public:
+  RowCells(const Network& network, const LinePlan& plan, const StationIndex& stations,
+           const InterchangeTable& table, int16_t interchangeType)
+      : plan_(plan),
+        stations_(stations),
+        table_(table),
+        interchangeType_(interchangeType),
+        noTime_(network.linkTime.unset()),
+        noType_(network.linkType.unset()) {}
 
-void Build(Network& network, const LinePlan& plan, const StationGroups& stations,
+  void Fill(int node) {
+    times_.clear();
+    types_.clear();
+    const std::span<const LineLink> lines = LineLinks(node);
+    size_t next = 0;
+    for (int other = stations_.StationOf(node); other >= 0;
+         other = stations_.NextInStation(other)) {
+      for (; next < lines.size() && lines[next].column < other; ++next) AddLine(lines[next]);
+      if (next < lines.size() && lines[next].column == other) ++next;
+      if (other == node) continue;
+      const unsigned char codes[] = {plan_.nodeCodes[static_cast<size_t>(node)],
+                                     plan_.nodeCodes[static_cast<size_t>(other)]};
+      Add(other, table_.ChangeTime(codes[0], codes[1]), interchangeType_);
+    }
+    for (; next < lines.size(); ++next) AddLine(lines[next]);
+  }
+  std::span<const StoredCell> times() const { return times_; }
+  std::span<const StoredCell> types() const { return types_; }
+
+ private:
+  // A line link of the row: to `column`, with the time and type that the plan gives node
+  // `link` for its link to the node before it.
+  struct LineLink {
+    int column;
+    size_t link;
+  };
+
+  // The line links of `node`, in ascending columns.
+  std::span<const LineLink> LineLinks(int node) {
+    const auto n = static_cast<int>(plan_.linkToPrevious.size());
+    lines_.clear();
+    if (plan_.linkToPrevious[static_cast<size_t>(node)] >= 0) {
+      lines_.push_back({node - 1, static_cast<size_t>(node)});
+    }
+    if (node + 1 < n && plan_.linkToPrevious[node + 1u] >= 0) {
+      lines_.push_back({node + 1, node + 1u});
+    }
+    return lines_;
+  }
+  void AddLine(LineLink line) {
+    Add(line.column, plan_.linkToPrevious[line.link], plan_.linkType[line.link]);
+  }
+  void Add(int column, int16_t time, int16_t type) {
+    if (time != noTime_) times_.push_back({static_cast<int16_t>(column), time});
+    if (type != noType_) types_.push_back({static_cast<int16_t>(column), type});
+  }
+
+  const LinePlan& plan_;
+  const StationIndex& stations_;
+  const InterchangeTable& table_;
+  int16_t interchangeType_;
+  int16_t noTime_;
+  int16_t noType_;
+  std::vector<LineLink> lines_;
+  std::vector<StoredCell> times_;
+  std::vector<StoredCell> types_;
+};
+
+// Builds the network of `plan` row by row; the plan's names and stations go into it.
+void Build(Network& network, LinePlan& plan, PlannedStations& stations,
            const InterchangeTable& table) {
   const int n = static_cast<int>(plan.nodeNames.size());
-  network.ReserveNodes(n);
   for (const std::string& name : plan.typeNames) network.AppendType(name, scriptTypeSpeed);
-  for (int b = 0; b < n; ++b) {
-    network.AppendNode(plan.nodeNames[b]);
-    const int16_t time = plan.linkToPrevious[b];
-    if (time < 0) continue;
-    const int a = b - 1;
-    network.SetLinkTime(a, b, time);
-    network.SetLinkTime(b, a, time);
-    network.SetLinkType(a, b, plan.linkType[b]);
-    network.SetLinkType(b, a, plan.linkType[b]);
-  }
   const auto interchangeType = static_cast<int16_t>(network.typeCount);
   network.AppendType(interchangeTypeName, scriptTypeSpeed);
-  AddInterchangeLinks(network, plan.nodeCodes, stations, table, interchangeType);
+  network.BeginRows(n);
+  RowCells row(network, plan, stations.index, table, interchangeType);
+  for (int i = 0; i < n; ++i) {
+    row.Fill(i);
+    network.SetRow(i, row.times(), row.types());
+  }
+  network.AddFilledNodes(std::move(plan.nodeNames), std::move(stations.index));
+  network.EndRows();
 }
 
 }  // namespace
@@ -251,14 +305,15 @@ void ImportScript(File& file, Network& network) {
       if (!error.where().empty()) throw;
       throw error.At("line " + std::to_string(reader.lineNumber()));
     }
-    const StationGroups stations(plan.nodeNames);
+    PlannedStations stations(plan.nodeNames);
     plannedBytes = PlannedBytes(plan, stations);
     CheckMemoryFor(static_cast<int>(plan.nodeNames.size()), plannedBytes);
     Build(network, plan, stations, table);
   } catch (const std::bad_alloc&) {
     // The system gave less than it seemed to have, or the process may take no more.
     network = Network();
-    const int nodes = static_cast<int>(plan.nodeNames.size());
+    // The names may have moved into the network; the plan keeps a link time per node.
+    const int nodes = static_cast<int>(plan.linkToPrevious.size());
     throw NotEnoughMemory(nodes, plannedBytes > 0 ? plannedBytes : NetworkBytes(nodes));
   }
 }

@@ -90,10 +90,19 @@ void Network::AddFilledNode(std::string name) {
   nodeNames.push_back(std::move(name));
 }
 
+void Network::AddFilledNodes(std::vector<std::string> names, StationIndex stations) {
+  assert(nodeNames.empty() && stations.size() == static_cast<int>(names.size()) &&
+         "names of all nodes, with their stations");
+  nodeNames = std::move(names);
+  stations_ = std::move(stations);
+}
+
 void Network::EndRows() {
   const int n = linkTime.size();
   assert(static_cast<int>(nodeNames.size()) == n && "a row without its node's name");
   links_.ShrinkToFit();
+  linkTime.store_.ShrinkToFit();
+  linkType.store_.ShrinkToFit();
   nodeCount = static_cast<int16_t>(n);
   searchDistance.assign(static_cast<size_t>(n), 0);
   searchSettled.assign(static_cast<size_t>(n), 0);

@@ -33,6 +33,8 @@ class LinkCells {
   };
   Row operator[](int row) const { return {&store_, row}; }
   int size() const { return store_.size(); }
+  // What a cell that was never set reads as.
+  int16_t unset() const { return store_.unset(); }
 
   // Calls visit(column, value) for every cell of `row` that was set to something other than
   // the never-set value, in ascending column order.
@@ -98,11 +100,13 @@ class Network {
 
   // Filling a whole network of n nodes row by row, as the file reader does: BeginRows makes n
   // rows without cells; SetRow(i, times, types) gives row i its set cells (ascending columns,
-  // none holding the never-set value) and indexes its links; AddFilledNode then names node i.
+  // none holding the never-set value) and indexes its links; AddFilledNode then names node i,
+  // or AddFilledNodes names all n at once with their station index built from those names.
   // EndRows makes the n nodes the network's.
   void BeginRows(int n);
   void SetRow(int node, std::span<const StoredCell> times, std::span<const StoredCell> types);
   void AddFilledNode(std::string name);
+  void AddFilledNodes(std::vector<std::string> names, StationIndex stations);
   void EndRows();
 
   // Lowest index whose name (type) or station name (node) equals the given text, or -1.

@@ -16,6 +16,7 @@ void StationIndex::Reserve(int nodes) {
   stationOf_.reserve(count);
   next_.reserve(count);
   last_.reserve(count);
+  byName_.reserve(count);
 }
 
 void StationIndex::Append(std::string_view nodeName) {

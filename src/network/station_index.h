@@ -19,6 +19,8 @@ class StationIndex {
   // The first node of the station named `station`, or -1.
   int16_t Find(std::string_view station) const;
 
+  int size() const { return static_cast<int>(stationOf_.size()); }
+
   void Reserve(int nodes);
   // Adds the node with the next index and the given node name.
   void Append(std::string_view nodeName);
