@@ -14,6 +14,13 @@
 //                         reader or writer can take
 //   files/ImportScript/<n> open, ImportScript into an empty network, close
 //   files/ScriptRead/<n>  open, one read of the script's size into a buffer, close
+//   files/ScriptTokens/<n> the same read, then every line found (its CR LF) and the number at
+//                         its start taken, building nothing: the least any reader of the
+//                         script's lines pays
+//   files/ScriptNetwork/<n> the network the script gives built from its rows, names and types
+//                         made beforehand (BeginRows, SetRow, AddFilledNode, EndRows, and its
+//                         release): the least an import pays for what it builds, with no
+//                         script read at all
 //   files/FillMatrices/<n> two n x n matrices of -1 and 0 filled from nothing: what an import
 //                          of n nodes wrote at least when it kept every cell
 //   files/LoadWithoutIndex/<n> a reader that keeps every cell: blocks of 1 MiB, each row's cells
@@ -23,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -237,6 +245,78 @@ void BM_ScriptRead(benchmark::State& state, int size) {
   BM_BlockRead(state, ScriptFileFor(size));
 }
 
+// The lines of a script in memory, each with the value of the digits it starts with.
+int64_t ScanScriptLines(const char* text, size_t size) {
+  int64_t sum = 0;
+  const char* end = text + size;
+  for (const char* line = text; line < end;) {
+    const auto* cr =
+        static_cast<const char*>(std::memchr(line, '\r', static_cast<size_t>(end - line)));
+    const char* stop = cr == nullptr ? end : cr;
+    int32_t number = 0;
+    for (const char* c = line; c < stop && *c >= '0' && *c <= '9'; ++c)
+      number = number * 10 + (*c - '0');
+    sum += number + 1;
+    line = cr == nullptr ? end : cr + 2;
+  }
+  return sum;
+}
+
+void BM_ScriptTokens(benchmark::State& state, int size) {
+  const std::string path = ScriptFileFor(size);
+  const int64_t bytes = FileSize(path);
+  std::vector<char> buffer(static_cast<size_t>(bytes));
+  for (auto _ : state) {
+    File file = OpenOrDie(path, File::Mode::Read);
+    const size_t read = file.Read(buffer.data(), buffer.size());
+    benchmark::DoNotOptimize(ScanScriptLines(buffer.data(), read));
+  }
+  SetBytes(state, bytes);
+}
+
+// What the import of a script builds, taken apart into rows, names and types.
+struct NetworkParts {
+  explicit NetworkParts(const Network& network) : names(network.nodeNames) {
+    for (int k = 0; k < network.typeCount; ++k) types.push_back(network.typeNames[k]);
+    const auto keep = [](std::vector<StoredCell>& row) {
+      return [&row](int column, int16_t value) {
+        row.push_back({static_cast<int16_t>(column), value});
+      };
+    };
+    times.resize(names.size());
+    typeCells.resize(names.size());
+    for (int i = 0; i < network.nodeCount; ++i) {
+      network.linkTime.ForEachSet(i, keep(times[i]));
+      network.linkType.ForEachSet(i, keep(typeCells[i]));
+    }
+  }
+
+  std::vector<std::string> names;
+  std::vector<std::string> types;
+  std::vector<std::vector<StoredCell>> times;
+  std::vector<std::vector<StoredCell>> typeCells;
+};
+
+void BM_ScriptNetwork(benchmark::State& state, int size) {
+  Network imported;
+  File file = OpenOrDie(ScriptFileFor(size), File::Mode::Read);
+  ImportScript(file, imported);
+  const NetworkParts parts(imported);
+  const int n = imported.nodeCount;
+  for (auto _ : state) {
+    Network network;
+    for (const std::string& type : parts.types) network.AppendType(type, 100);
+    network.BeginRows(n);
+    for (int i = 0; i < n; ++i) {
+      network.SetRow(i, parts.times[static_cast<size_t>(i)],
+                     parts.typeCells[static_cast<size_t>(i)]);
+      network.AddFilledNode(parts.names[static_cast<size_t>(i)]);
+    }
+    network.EndRows();
+    benchmark::DoNotOptimize(network.nodeCount);
+  }
+}
+
 void BM_FillMatrices(benchmark::State& state, int size) {
   const size_t cells = static_cast<size_t>(size) * static_cast<size_t>(size + 2);
   for (auto _ : state) {
@@ -270,6 +350,8 @@ int main(int argc, char** argv) {
   for (int size : kScriptSizes) {
     Add("files/ImportScript", BM_ImportScript, size, benchmark::kMicrosecond);
     Add("files/ScriptRead", BM_ScriptRead, size, benchmark::kMicrosecond);
+    Add("files/ScriptTokens", BM_ScriptTokens, size, benchmark::kMicrosecond);
+    Add("files/ScriptNetwork", BM_ScriptNetwork, size, benchmark::kMicrosecond);
   }
   Add("files/FillMatrices", BM_FillMatrices, kScriptSizes[0], benchmark::kMicrosecond);
   const int status = RunBenchmarks(argc, argv);
