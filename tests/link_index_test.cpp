@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "network/network.h"
+#include "network/node_names.h"
 #include "support/network_compare.h"
 #include "support/random_network.h"
+#include "text/name_compare.h"
 
 namespace {
 
@@ -97,6 +100,38 @@ TEST(StationIndex, KnowsEveryStationByItsFirstNode) {
   network.AppendNode("START (y)");
   EXPECT_EQ(network.FindStationNode("Start"), 5);
   EXPECT_TRUE(IndexesAgree(network));
+}
+
+// Hundreds of stations appended and dropped in random order: the table grows many times and
+// its probe runs collide, so an entry lost by a removal or a growth shows up as a station that
+// is not found or found at the wrong node.
+TEST(StationIndex, FindsEveryStationThroughGrowthAndDrops) {
+  constexpr int kStationNames = 400;
+  std::mt19937 random(11);
+  const auto below = [&random](int limit) {
+    return std::uniform_int_distribution<int>(0, limit - 1)(random);
+  };
+  const auto station = [](int k) { return (k % 2 == 0 ? "s" : "S") + std::to_string(k / 2); };
+  Network network;
+  for (int step = 0; step < 3000; ++step) {
+    // Drops come in runs, so that the stations added last go again, and again after growth.
+    if (step % 500 >= 400 && network.nodeCount > 0) {
+      network.DropLastNodes(1 + below(std::min<int>(network.nodeCount, 3)));
+    } else {
+      network.AppendNode(station(below(2 * kStationNames)) + " (L" + std::to_string(step % 3) +
+                         ")");
+    }
+    if (step % 25 != 0) continue;
+    ASSERT_TRUE(IndexesAgree(network)) << "step " << step;
+    for (int k = 0; k < kStationNames; ++k) {
+      const std::string name = "S" + std::to_string(k);
+      int first = -1;
+      for (int i = 0; i < network.nodeCount && first < 0; ++i) {
+        if (NamesEqual(NodeStation(network.nodeNames[i]), name)) first = i;
+      }
+      ASSERT_EQ(network.FindStationNode(name), first) << "step " << step << ", " << name;
+    }
+  }
 }
 
 }  // namespace

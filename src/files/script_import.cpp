@@ -6,6 +6,7 @@
 // that what it will take is known and checked first and a broken script leaves the network
 // untouched.
 
+#include <algorithm>
 #include <cassert>
 #include <new>
 #include <span>
@@ -49,19 +50,34 @@ int16_t CheckedNumber(int32_t number, const char* lineKind) {
 class InterchangeTable {
  public:
   void Add(unsigned char fromCode, unsigned char toCode, int16_t time) {
-    times_.emplace(Key(fromCode, toCode), time);  // a later entry for the same pair is ignored
+    entries_.push_back({Key(fromCode, toCode), time});
+  }
+  // Keeps the first entry of every pair; called once all entries are added.
+  void Seal() {
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    const auto last = std::unique(entries_.begin(), entries_.end(),
+                                  [](const Entry& a, const Entry& b) { return a.key == b.key; });
+    entries_.erase(last, entries_.end());
   }
 
   int16_t ChangeTime(unsigned char fromCode, unsigned char toCode) const {
-    const auto found = times_.find(Key(fromCode, toCode));
-    return found == times_.end() ? defaultChangeTime : found->second;
+    const uint16_t key = Key(fromCode, toCode);
+    const auto found =
+        std::lower_bound(entries_.begin(), entries_.end(), key,
+                         [](const Entry& entry, uint16_t wanted) { return entry.key < wanted; });
+    return found != entries_.end() && found->key == key ? found->time : defaultChangeTime;
   }
 
  private:
+  struct Entry {
+    uint16_t key;
+    int16_t time;
+  };
   static uint16_t Key(unsigned char fromCode, unsigned char toCode) {
     return static_cast<uint16_t>(fromCode << 8 | toCode);
   }
-  std::unordered_map<uint16_t, int16_t> times_;
+  std::vector<Entry> entries_;  // by key once sealed
 };
 
 InterchangeTable ReadInterchangeTable(ScriptLineReader& reader) {
@@ -69,7 +85,7 @@ InterchangeTable ReadInterchangeTable(ScriptLineReader& reader) {
   std::string line;
   for (;;) {
     reader.NextScriptLine(line, {"the end line of the interchange table"});
-    if (IsEndLine(line)) return table;
+    if (IsEndLine(line)) break;
     if (line.size() < 3) {
       std::string message = "pair line too short: it needs a from-code, a separator and a to-code";
       // A short file with LF line ends reads as one short line: say what is really wrong.
@@ -83,8 +99,10 @@ InterchangeTable ReadInterchangeTable(ScriptLineReader& reader) {
     const int32_t number = reader.NextScriptLine(line, {"the time line of an interchange entry"});
     table.Add(fromCode, toCode, CheckedNumber(number, "time line"));
     // An end line in place of the time closes the table; its entry stays, with the time -1.
-    if (IsEndLine(line)) return table;
+    if (IsEndLine(line)) break;
   }
+  table.Seal();
+  return table;
 }
 
 // ---- The line blocks: one type per block, one node per station, line links both ways.
@@ -133,9 +151,19 @@ class LineBlockReader {
       AddStation(typeName, typeIndex, pendingTime, ownCode, matchCode);
       const int32_t number =
           reader_.NextScriptLine(line_, {"a section value line or the end line", &typeName});
-      pendingTime = SectionTime(CheckedNumber(number, "section value line"));
+      pendingTime = LinkTime(CheckedNumber(number, "section value line"));
       if (IsEndLine(line_)) return true;
     }
+  }
+
+  // SectionTime(value), worked out once per value: its emulated roundings cost more than a
+  // look-up, and a script repeats its section values.
+  int16_t LinkTime(int16_t value) {
+    constexpr int32_t unknown = -1 - int32_t{1 << 16};
+    if (linkTimes_.empty()) linkTimes_.assign(static_cast<size_t>(maxScriptNumber) + 2, unknown);
+    int32_t& time = linkTimes_[static_cast<size_t>(value + 1)];  // values from -1 up
+    if (time == unknown) time = SectionTime(value);
+    return static_cast<int16_t>(time);
   }
 
   void AddStation(const std::string& typeName, int16_t typeIndex, int16_t pendingTime,
@@ -162,6 +190,7 @@ class LineBlockReader {
   LinePlan& plan_;
   std::string line_;
   std::unordered_map<std::string, unsigned char> firstCodeOfName_;
+  std::vector<int32_t> linkTimes_;  // by section value + 1
 };
 
 // ---- The network: per node its line links and its interchange links, one row at a time.
