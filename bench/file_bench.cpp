@@ -231,14 +231,25 @@ void BM_BlockWrite(benchmark::State& state, int size) {
 void BM_ImportScript(benchmark::State& state, int size) {
   const std::string path = ScriptFileFor(size);
   int nodes = 0;
+  size_t links = 0;
+  int stations = 0;
   for (auto _ : state) {
     File file = OpenOrDie(path, File::Mode::Read);
     Network network;
     ImportScript(file, network);
     nodes = network.nodeCount;
+    state.PauseTiming();
+    links = network.linkIndex().linkCount();
+    stations = 0;
+    for (int i = 0; i < nodes; ++i)
+      stations += static_cast<int>(network.stations().StationOf(i) == i);
+    state.ResumeTiming();
   }
   if (nodes != size) state.SkipWithError("the import did not give every node of the script");
   SetBytes(state, FileSize(path));
+  // What the import builds: its links (both ways counted) and stations.
+  state.counters["links"] = static_cast<double>(links);
+  state.counters["stations"] = stations;
 }
 
 void BM_ScriptRead(benchmark::State& state, int size) {
@@ -272,6 +283,7 @@ void BM_ScriptTokens(benchmark::State& state, int size) {
     benchmark::DoNotOptimize(ScanScriptLines(buffer.data(), read));
   }
   SetBytes(state, bytes);
+  state.counters["lines"] = static_cast<double>(std::count(buffer.begin(), buffer.end(), '\n'));
 }
 
 // What the import of a script builds, taken apart into rows, names and types.
