@@ -21,8 +21,10 @@ extern char** environ;
 
 namespace {
 
+// One folder per benchmark program: two programs run side by side (by one user or by two
+// under one uid) must not remove each other's files when the first ends.
 std::string BenchFolder() {
-  return "/tmp/linwerk-bench-" + std::to_string(::getuid());
+  return "/tmp/linwerk-bench-" + std::to_string(::getuid()) + "-" + std::to_string(::getpid());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "files/file.h"
 #include "network/network.h"
 
-// "/tmp/linwerk-bench-<uid>/<name>", the folder created on first use.
+// "/tmp/linwerk-bench-<uid>-<pid>/<name>", the folder created on first use.
 std::string BenchPath(const std::string& name);
 
 // Removes the folder and every file in it.
