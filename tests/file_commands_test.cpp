@@ -276,43 +276,34 @@ TEST_F(FileCommandsTest, RefusedFeedsKeepTheNetworkAndNameTheTableAndLine) {
   EXPECT_EQ(backend.cursors(), (std::vector<CursorId>{CursorId::Wait, CursorId::Arrow}));
 }
 
-// The window says what it can do about a feed of other route types; the command line's options
-// are not its to name.
-TEST_F(FileCommandsTest, AFeedThatGivesNoNodesKeepsTheNetwork) {
+// A feed the window refuses: it says what the window can do about it, and where the command line
+// imports a part of it, without naming the command line's options; the network stays.
+TEST_F(FileCommandsTest, RefusedFeedsSayWhatCanBeDoneAndKeepTheNetwork) {
   FeedTables buses = TwoStopFeed();
   buses["routes.txt"] = "route_id,route_short_name,route_type\nR,Red,3\nG,Green,3\n";
-  WriteBytes(dir.File("buses.zip"), FeedZipBytes(buses));
-  Open(dir.File("buses.zip"));
-  ExpectOneMessage("Open Network",
-                   "Cannot load " + dir.File("buses.zip") +
-                       ": the feed gives no nodes: its 2 routes are of route_type 3. Only the "
-                       "rail routes of a feed are opened here; linwerk-cli gtfs can import routes "
-                       "of other types.");
-  EXPECT_TRUE(NetworkKept());
-}
-
-// The window says what it can do about a feed too large for a network: nothing itself, but the
-// command line imports a part of it.
-TEST_F(FileCommandsTest, AFeedOfTooManyNodesIsRefusedWithWhereToImportAPart) {
-  WriteBytes(dir.File("big.zip"), FeedZipBytes(OneTripFeed(Network::maxNodes + 1)));
-  Open(dir.File("big.zip"));
-  ExpectOneMessage("Open Network",
-                   "Cannot load " + dir.File("big.zip") +
-                       ": the feed gives 32766 nodes, more than a network holds (32765). "
-                       "linwerk-cli gtfs can import a part of it: some routes, or one day's "
-                       "trips.");
-  EXPECT_TRUE(NetworkKept());
-}
-
-TEST_F(FileCommandsTest, AFeedOfTooManyRoutesIsRefusedWithWhereToImportAPart) {
-  WriteBytes(dir.File("many.zip"), FeedZipBytes(ManyRoutesFeed(32767)));
-  Open(dir.File("many.zip"));
-  ExpectOneMessage("Open Network",
-                   "Cannot load " + dir.File("many.zip") +
-                       ": routes.txt: the feed gives 32767 routes to take, more than a network "
-                       "holds types for (32766). linwerk-cli gtfs can import a part of it: some "
-                       "routes.");
-  EXPECT_TRUE(NetworkKept());
+  const struct {
+    const char* file;
+    FeedTables feed;
+    std::string why;
+  } cases[] = {
+      {"buses.zip", buses,
+       "the feed gives no nodes: its 2 routes are of route_type 3. Only the rail routes of a feed "
+       "are opened here; linwerk-cli gtfs can import routes of other types."},
+      {"big.zip", OneTripFeed(Network::maxNodes + 1),
+       "the feed gives 32766 nodes, more than a network holds (32765). linwerk-cli gtfs can "
+       "import a part of it: some routes, or one day's trips."},
+      {"many.zip", ManyRoutesFeed(32767),
+       "routes.txt: the feed gives 32767 routes to take, more than a network holds types for "
+       "(32766). linwerk-cli gtfs can import a part of it: some routes."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteBytes(dir.File(c.file), FeedZipBytes(c.feed));
+    Open(dir.File(c.file));
+    ExpectOneMessage("Open Network", "Cannot load " + dir.File(c.file) + ": " + c.why);
+    EXPECT_TRUE(NetworkKept());
+    backend = HeadlessBackend();
+  }
 }
 
 TEST_F(FileCommandsTest, RefusedFilesKeepTheNetworkAndSayWhy) {
