@@ -162,7 +162,7 @@ std::string OnlyAgency(GtfsFeed& feed) {
   return rows == 1 ? onlyAgency : std::string();
 }
 
-// Whether --route and --agency leave the route `id` of `agency` in.
+// Whether the route ids and agency ids chosen leave the route `id` of `agency` in.
 bool RouteNarrowedIn(const GtfsOptions& options, std::string_view id, std::string_view agency) {
   return (options.routeIds.empty() || Contains(options.routeIds, id)) &&
          (options.agencyIds.empty() || Contains(options.agencyIds, agency));

@@ -43,8 +43,8 @@ struct RouteTable {
   std::vector<std::string> colours;  // route_color and route_text_color, empty for none
   std::vector<std::string> textColours;
   IdIndex indexOf;
-  // Routes not taken: by their route_type, and those of a type taken that --route or --agency
-  // left out.
+  // Routes not taken: by their route_type, and those of a type taken that the route or agency ids
+  // chosen left out.
   std::map<int32_t, int> leftOutByType;
   int narrowedOut = 0;
 };
