@@ -6,13 +6,17 @@
 //                            events it leaves processed, so the route list and the bar are
 //                            painted: from press to painted list
 //   qtgo/FindRoute/<network> the search alone without a window (baseline)
-// Counter goMinusFindRoute (in the report): what the window adds per press.
+// Counter goMinusFindRoute (in the report): what the window adds per press. Counters of PressGo
+// per press: listPaints and scrollBarPaints, the paint events of the route list and of its
+// scroll bar; rangeChanges, how often the scroll bar's range changed.
 // The benchmarks run inside the window's own modal loop, as a user's clicks do.
 
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -57,6 +61,19 @@ Subject MakeSubject(const std::string& name, Network network) {
 // The route planner window while the benchmarks run in its modal loop.
 QWidget* shownPlanner = nullptr;
 
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+ public:
+  explicit PaintCounter(QObject* watched) { watched->installEventFilter(this); }
+  int64_t count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
 void BM_PressGo(benchmark::State& state, Subject* subject) {
   auto* go = shownPlanner->findChild<QAbstractButton*>(ControlObjectName(kGoButton),
                                                        Qt::FindDirectChildrenOnly);
@@ -64,6 +81,13 @@ void BM_PressGo(benchmark::State& state, Subject* subject) {
     state.SkipWithError("the window has no Go button");
     return;
   }
+  auto* list = shownPlanner->findChild<QListWidget*>(ControlObjectName(kRouteList),
+                                                     Qt::FindDirectChildrenOnly);
+  PaintCounter listPaints(list->viewport());
+  PaintCounter barPaints(list->verticalScrollBar());
+  int64_t rangeChanges = 0;
+  const QMetaObject::Connection ranges = QObject::connect(
+      list->verticalScrollBar(), &QScrollBar::rangeChanged, [&rangeChanges] { ++rangeChanges; });
   program.currentNetwork = std::move(subject->network);
   for (auto _ : state) {
     for (const BenchQuery query : subject->queries) {
@@ -73,6 +97,11 @@ void BM_PressGo(benchmark::State& state, Subject* subject) {
       QCoreApplication::processEvents();
     }
   }
+  QObject::disconnect(ranges);
+  const double presses = static_cast<double>(state.iterations()) * kQueries;
+  state.counters["listPaints"] = static_cast<double>(listPaints.count) / presses;
+  state.counters["scrollBarPaints"] = static_cast<double>(barPaints.count) / presses;
+  state.counters["rangeChanges"] = static_cast<double>(rangeChanges) / presses;
   subject->network = std::move(program.currentNetwork);
   program.currentNetwork = std::make_unique<Network>();
 }

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -265,6 +266,60 @@ TEST_F(QtDialogTest, ListsFollowEveryInsertionAndReset) {
       }
       EXPECT_EQ(Entries(list), Entries(State(kList)));
       EXPECT_EQ(Entries(combo), Entries(State(kCombo)));
+    }
+    Click(window, kOk);
+  });
+  Run();
+}
+
+// Counts the paint events a widget receives.
+class PaintCount final : public QObject {
+ public:
+  explicit PaintCount(QObject* watched) { watched->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// A list filled anew, as the route list is on every "Go": its scroll bar on screen is what the
+// bar draws for the new entries, and is not painted again where that is what it showed.
+TEST_F(QtDialogTest, ListScrollBarShowsItsEntriesAndRepaintsOnlyWhenItsLookChanges) {
+  script.onInit = FillNames;
+  WhenDialogOpens([](QDialog* window) {
+    ClosesOnExit guard(window);
+    Dialog& dialog = *script.dialog;
+    auto* list = FindControl<QListWidget>(window, kList);
+    QScrollBar* bar = list->verticalScrollBar();
+    const int fit = list->viewport()->height() / list->sizeHintForRow(0);
+    ASSERT_GT(fit, 2);
+    const struct {
+      int entries;
+      bool repainted;
+    } fillings[] = {
+        {1, false},  // from the four names of the start: the page step alone changes
+        {2, false},       {fit, false},    {fit + 1, true},  // a handle appears
+        {fit * 3, true},                                     // and shrinks
+        {fit * 3, false}, {fit - 1, true},                   // the handle fills the groove again
+    };
+    for (const auto& filling : fillings) {
+      SCOPED_TRACE(filling.entries);
+      PaintCount count(bar);
+      SendDlgItemMessage(dialog, kList, LB_RESETCONTENT);
+      for (int i = 0; i < filling.entries; ++i) {
+        SendDlgItemMessage(dialog, kList, LB_ADDSTRING, "Station " + std::to_string(100 + i));
+      }
+      // The list lays its entries out when it paints, which may leave its scroll bar to the
+      // next pass.
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(count.paints > 0, filling.repainted) << count.paints << " paints";
+      const QRect onScreen(bar->mapTo(window, QPoint(0, 0)), bar->size());
+      EXPECT_EQ(ScreenImage(window).copy(onScreen).convertToFormat(QImage::Format_RGB32),
+                bar->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
     Click(window, kOk);
   });

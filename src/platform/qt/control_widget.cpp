@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "platform/qt/combo_accessible.h"
+#include "platform/qt/list_scroll_bar.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/shown_items.h"
 #include "platform/qt/user_action.h"
@@ -329,6 +330,7 @@ class ListBoxControl final : public Control<QListWidget> {
       : Control(dialog, state, parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    setVerticalScrollBar(new ListScrollBar(this));
     setVerticalScrollBarPolicy(VerticalScrollBarFor(state));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (!state.Has(kBorder)) setFrameShape(QFrame::NoFrame);
