@@ -7,12 +7,16 @@
 //   memory/LoadRouteSave/full/<n>  the same on a file whose every cell holds a link
 // Beside each probe, in the same iteration: dd of the file to /dev/null (ddReadSeconds) and of
 // the file to another file with fsync (ddWriteSeconds), as processes of their own, the file in
-// the page cache; loadRatio and saveRatio divide the probe's load and save (a safe save, synced)
-// by them. Counters: matrixBytes (2 x 2 x n x n), peakBytes (the probe's peak resident size after
-// saving, less its size before loading), peakRatio = peakBytes / matrixBytes, residentRatio
-// (resident bytes the loaded network holds / matrixBytes), the three phase times, and the
-// loaded link index's bytes per link once 8 per node are taken off (indexBytesPerLink) and the
-// station index's bytes per node.
+// the page cache. An iteration has two rounds, the probe first in one and dd first in the other,
+// and every writer starts after a sync with the last writer's file removed: the disk is still
+// writing back the bytes before it for seconds (the generated input, the freed blocks of a
+// removed file), and whoever writes next would pay for them. loadRatio and saveRatio divide the
+// probe's load and save (a safe save, synced) of both rounds by dd's; saveRatioProbeFirst and
+// saveRatioDdFirst are those of each round. Counters: matrixBytes (2 x 2 x n x n), peakBytes (the
+// probe's peak resident size after saving, less its size before loading), peakRatio = peakBytes /
+// matrixBytes, residentRatio (resident bytes the loaded network holds / matrixBytes), the three
+// phase times, and the loaded link index's bytes per link once 8 per node are taken off
+// (indexBytesPerLink) and the station index's bytes per node.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -147,45 +151,77 @@ bool SameContents(const std::string& a, const std::string& b) {
   }
 }
 
-void BM_LoadRouteSave(benchmark::State& state, const ProbeCase& c) {
-  const int size = c.size;
-  const std::string stem = "memory-" + std::string(c.shape) + "-" + std::to_string(size);
-  const std::string input = BenchPath(stem + ".ntw");
-  const std::string output = BenchPath(stem + "-saved.ntw");
-  const std::string copy = BenchPath(stem + "-dd.ntw");
+// The network file a case measures, written and synced before any clock starts.
+void WriteCaseFile(const ProbeCase& c, const std::string& path) {
   if (c.full) {
-    WriteFullNetworkFile(input, size);
+    WriteFullNetworkFile(path, c.size);
   } else {
-    SaveNetwork(MakeNetwork(NetworkShape::Rail, size), input);
+    SaveNetwork(MakeNetwork(NetworkShape::Rail, c.size), path);
   }
-  // Once to /dev/null first, so that every read of the file comes from the page cache.
-  DdSeconds({"if=" + input, "of=/dev/null"});
+  ::sync();
+}
+
+// What one round measured; `error` says what went wrong, if anything did.
+struct Round {
   std::map<std::string, double> probe;
   double ddRead = 0;
   double ddWrite = 0;
-  for (auto _ : state) {
-    probe = RunProbe(input, output);
-    if (probe.empty()) {
-      state.SkipWithError("the memory probe failed");
-      return;
-    }
-    state.SetIterationTime(probe["loadSeconds"] + probe["routeSeconds"] + probe["saveSeconds"]);
-    ddRead = DdSeconds({"if=" + input, "of=/dev/null"});
-    ddWrite = DdSeconds({"if=" + input, "of=" + copy, "conv=fsync"});
-    std::remove(copy.c_str());
+  const char* error = nullptr;
+};
+
+struct CasePaths {
+  std::string input;
+  std::string output;
+  std::string copy;
+};
+
+// The probe's load, route and safe save; the saved file must equal the loaded one.
+void MeasureProbe(const CasePaths& paths, Round& round) {
+  ::sync();
+  round.probe = RunProbe(paths.input, paths.output);
+  if (round.probe.empty()) {
+    round.error = "the memory probe failed";
+  } else if (!SameContents(paths.input, paths.output)) {
+    round.error = "the saved network differs from the loaded one";
   }
-  if (probe["nodes"] != size || probe["routeLength"] <= 0) {
-    state.SkipWithError("the probe did not load the whole network or found no route");
-    return;
-  }
-  if (!SameContents(input, output)) {
-    state.SkipWithError("the saved network differs from the loaded one");
-    return;
-  }
-  state.counters["ddReadSeconds"] = ddRead;
-  state.counters["ddWriteSeconds"] = ddWrite;
-  state.counters["loadRatio"] = probe["loadSeconds"] / ddRead;
-  state.counters["saveRatio"] = probe["saveSeconds"] / ddWrite;
+  std::remove(paths.output.c_str());
+}
+
+void MeasureDd(const CasePaths& paths, Round& round) {
+  round.ddRead = DdSeconds({"if=" + paths.input, "of=/dev/null"});
+  ::sync();
+  round.ddWrite = DdSeconds({"if=" + paths.input, "of=" + paths.copy, "conv=fsync"});
+  std::remove(paths.copy.c_str());
+}
+
+Round MeasureRound(const CasePaths& paths, bool ddFirst) {
+  Round round;
+  if (ddFirst) MeasureDd(paths, round);
+  MeasureProbe(paths, round);
+  if (!ddFirst) MeasureDd(paths, round);
+  return round;
+}
+
+double ProbeSeconds(const Round& round) {
+  return round.probe.at("loadSeconds") + round.probe.at("routeSeconds") +
+         round.probe.at("saveSeconds");
+}
+
+// Both rounds' times and ratios; the probe's other figures are those of the first round.
+void SetTimeCounters(benchmark::State& state, const Round& first, const Round& second) {
+  const auto both = [&](const char* key) { return first.probe.at(key) + second.probe.at(key); };
+  state.counters["ddReadSeconds"] = (first.ddRead + second.ddRead) / 2;
+  state.counters["ddWriteSeconds"] = (first.ddWrite + second.ddWrite) / 2;
+  state.counters["loadRatio"] = both("loadSeconds") / (first.ddRead + second.ddRead);
+  state.counters["saveRatio"] = both("saveSeconds") / (first.ddWrite + second.ddWrite);
+  state.counters["saveRatioProbeFirst"] = first.probe.at("saveSeconds") / first.ddWrite;
+  state.counters["saveRatioDdFirst"] = second.probe.at("saveSeconds") / second.ddWrite;
+  state.counters["loadSeconds"] = both("loadSeconds") / 2;
+  state.counters["routeSeconds"] = both("routeSeconds") / 2;
+  state.counters["saveSeconds"] = both("saveSeconds") / 2;
+}
+
+void SetMemoryCounters(benchmark::State& state, std::map<std::string, double>& probe, int size) {
   const double matrixBytes = MatrixBytes(size);
   const double peakBytes = probe["rssSave"] - probe["rssStart"];
   state.counters["matrixBytes"] = matrixBytes;
@@ -195,13 +231,35 @@ void BM_LoadRouteSave(benchmark::State& state, const ProbeCase& c) {
   state.counters["peakRatio"] = peakBytes / matrixBytes;
   state.counters["residentBytes"] = probe["residentLoad"];
   state.counters["residentRatio"] = probe["residentLoad"] / matrixBytes;
-  state.counters["loadSeconds"] = probe["loadSeconds"];
-  state.counters["routeSeconds"] = probe["routeSeconds"];
-  state.counters["saveSeconds"] = probe["saveSeconds"];
   state.counters["indexBytesPerLink"] = (probe["linkIndexBytes"] - 8.0 * size) / probe["links"];
   state.counters["stationIndexBytesPerNode"] = probe["stationIndexBytes"] / size;
-  std::remove(input.c_str());
-  std::remove(output.c_str());
+}
+
+void BM_LoadRouteSave(benchmark::State& state, const ProbeCase& c) {
+  const std::string stem = "memory-" + std::string(c.shape) + "-" + std::to_string(c.size);
+  const CasePaths paths = {BenchPath(stem + ".ntw"), BenchPath(stem + "-saved.ntw"),
+                           BenchPath(stem + "-dd.ntw")};
+  WriteCaseFile(c, paths.input);
+  // Once to /dev/null first, so that every read of the file comes from the page cache.
+  DdSeconds({"if=" + paths.input, "of=/dev/null"});
+  Round first;
+  Round second;
+  for (auto _ : state) {
+    first = MeasureRound(paths, false);
+    second = first.error != nullptr ? first : MeasureRound(paths, true);
+    if (second.error != nullptr) {
+      state.SkipWithError(second.error);
+      return;
+    }
+    state.SetIterationTime((ProbeSeconds(first) + ProbeSeconds(second)) / 2);
+  }
+  std::remove(paths.input.c_str());
+  if (first.probe["nodes"] != c.size || first.probe["routeLength"] <= 0) {
+    state.SkipWithError("the probe did not load the whole network or found no route");
+    return;
+  }
+  SetTimeCounters(state, first, second);
+  SetMemoryCounters(state, first.probe, c.size);
 }
 
 }  // namespace
