@@ -11,6 +11,13 @@
 
 #include "platform/device_context.h"
 
+// A rectangle of the overlay's pixels, right and bottom exclusive: a drawing of the progress bar
+// is a handful of compares on these, where QRect's operations are calls into the library.
+struct PixelBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool Empty() const { return left >= right || top >= bottom; }
+};
+
 // What the program draws into a dialog outside a paint (the route planner's progress bar).
 // Qt draws only when it paints, so the overlay, a transparent widget over the whole client
 // area, keeps the filled rectangles and paints them over the controls, later ones over earlier
@@ -46,12 +53,12 @@ class ProgressOverlay final : public QWidget {
 
  private:
   struct FilledRect {
-    QRect area;
+    PixelBox area;
     QColor colour;
   };
   std::vector<FilledRect> filled_;  // later rectangles lie over earlier ones
-  QRect drawnArea_;                 // holds every pixel drawn since the last erasing
-  QRect pending_;                   // holds every pixel drawn but not yet on screen
+  PixelBox drawnArea_;              // holds every pixel drawn since the last erasing
+  PixelBox pending_;                // holds every pixel drawn but not yet on screen
   QElapsedTimer sinceRepaint_;
 };
 
