@@ -18,12 +18,14 @@
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/device_context.h"
@@ -711,6 +713,29 @@ TEST_F(QtDialogTest, ProgressBarShowsTheLastStateOfAFastSearch) {
     const QImage screen = ScreenImage(window);
     EXPECT_EQ(screen.pixelColor(width - 21, height - 1), QColor(0, 0, 0));
     EXPECT_EQ(screen.pixelColor(width - 20, height - 1), QColor(192, 192, 192));
+    Click(window, kOk);
+  });
+  Run();
+}
+
+// A search that runs longer than the repaint interval shows its bar moving while it runs.
+TEST_F(QtDialogTest, ProgressBarOfALongSearchIsOnScreenBeforeItEnds) {
+  WhenDialogOpens([](QDialog* window) {
+    ClosesOnExit guard(window);
+    Dialog* dialog = script.dialog;
+    const Rect client = GetClientRect(dialog);
+    const int width = client.right, height = client.bottom;
+    const auto top = static_cast<int16_t>(height - 4);
+    const auto barWidth = static_cast<int16_t>(width - 20);
+    std::unique_ptr<DeviceContext> dc = GetDC(dialog);
+    DrawProgress(*dc, 1, 6, 10, top, barWidth);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    DrawProgress(*dc, 3, 6, 10, top, barWidth);
+    const QImage screen = ScreenImage(window);
+    const int split = barWidth * 3 / 6;
+    EXPECT_EQ(screen.pixelColor(split - 1, height - 1), QColor(0, 0, 0));
+    EXPECT_EQ(screen.pixelColor(split, height - 1), QColor(192, 192, 192));
+    ReleaseDC(dialog, std::move(dc));
     Click(window, kOk);
   });
   Run();
