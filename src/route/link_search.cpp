@@ -42,22 +42,22 @@ void LinkSearch::Begin(const Network& network, const SearchEnds& ends) {
   queue_.Reset(int32_t{network.linkIndex().timeBound()} + 1);
 
   // A start station named "Start" links the start node to itself.
-  state_[static_cast<size_t>(start)] = {0, static_cast<int16_t>(ends.startNamedStart ? start : -1)};
+  state_[static_cast<size_t>(start)] = MakeRecord(0, ends.startNamedStart ? start : -1);
   const StationIndex& stations = network.stations();
   for (int v = ends.startStation; v >= 0; v = stations.NextInStation(v)) Offer(start, 0, v);
 }
 
 inline void LinkSearch::Settle(int u, int32_t time) {
-  NodeState* const state = state_.data();
+  uint32_t* const state = state_.data();
   for (const IndexedLink link : links_.From(u)) {
     const int32_t reach = time + link.time;
-    // Tentative times start at the bound, so a time below one is below the bound.
-    NodeState& target = state[link.target];
-    if (reach < target.time) {
-      target = {static_cast<int16_t>(reach), static_cast<int16_t>(u)};
-      queue_.Push(reach, link.target);
-    } else if (reach == target.time && u < target.lowest) {
-      target.lowest = static_cast<int16_t>(u);
+    const uint32_t offered = MakeRecord(reach, u);
+    uint32_t& target = state[link.target];
+    if (offered < target) {
+      // Tentative times start at the bound, so a time below one is below the bound.
+      const bool lower = offered >> 16 < target >> 16;
+      target = offered;
+      if (lower) queue_.Push(reach, link.target);
     }
   }
 }
@@ -78,10 +78,10 @@ int LinkSearch::SettleUpTo(int count) {
 template <bool kListed>
 void LinkSearch::SettleEveryTime(std::vector<int16_t>* order) {
   if constexpr (kListed) order->assign(1, static_cast<int16_t>(startNode()));
-  const NodeState* const state = state_.data();
+  const uint32_t* const state = state_.data();
   while (!queue_.empty()) {
     queue_.TakeSmallest([&](int32_t key, int16_t u) {
-      if (state[u].time != key) return;  // an outdated entry
+      if (state[u] >> 16 != static_cast<uint32_t>(key)) return;  // an outdated entry
       if constexpr (kListed) order->push_back(static_cast<int16_t>(u));
       Settle(u, key);
     });
@@ -99,20 +99,20 @@ void LinkSearch::SettleAll(std::vector<int16_t>& order) {
 // The link from settled node u reaches v at `time`.
 void LinkSearch::Offer(int u, int32_t time, int v) {
   if (time >= kBound) return;
-  NodeState& target = state_[static_cast<size_t>(v)];
-  if (time < target.time) {
-    target = {static_cast<int16_t>(time), static_cast<int16_t>(u)};
-    queue_.Push(time, static_cast<int16_t>(v));
-  } else if (time == target.time && u < target.lowest) {
-    target.lowest = static_cast<int16_t>(u);
+  const uint32_t offered = MakeRecord(time, u);
+  uint32_t& target = state_[static_cast<size_t>(v)];
+  if (offered < target) {
+    const bool lower = offered >> 16 < target >> 16;
+    target = offered;
+    if (lower) queue_.Push(time, static_cast<int16_t>(v));
   }
 }
 
 void LinkSearch::TakeOutcome(int16_t* settled, int16_t* time) {
   const auto nodes = static_cast<size_t>(nodeCount_);
-  NodeState* const state = state_.data();
+  uint32_t* const state = state_.data();
   for (size_t node = 0; node < nodes; ++node) {
-    const int16_t t = state[node].time;
+    const auto t = static_cast<int16_t>(state[node] >> 16);
     const bool reached = t < kBound;
     settled[node] = reached ? 1 : 0;
     if (reached) time[node] = t;

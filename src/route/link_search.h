@@ -70,9 +70,9 @@ class LinkSearch {
   // that a time below the bound reaches is settled then.
   bool settled(int node) const { return time(node) < kBound; }
   // The node's time; meaningful where it is settled.
-  int16_t time(int node) const { return state_[static_cast<size_t>(node)].time; }
+  int16_t time(int node) const { return static_cast<int16_t>(Record(node) >> 16); }
   // The node's lowest-index predecessor, or -1.
-  int16_t lowestPredecessor(int node) const { return state_[static_cast<size_t>(node)].lowest; }
+  int16_t lowestPredecessor(int node) const { return static_cast<int16_t>(Record(node) & 0xFFFF); }
 
  private:
   void Grow(int nodes);
@@ -81,21 +81,24 @@ class LinkSearch {
   // Offers u's links; u was taken out of the queue under its final time.
   void Settle(int u, int32_t time);
   void Offer(int u, int32_t time, int v);
+  uint32_t Record(int node) const { return state_[static_cast<size_t>(node)]; }
 
   const Network* network_ = nullptr;
   LinkIndex::View links_;
   int nodeCount_ = 0;
   SearchEnds ends_;
   bool begun_ = false;  // storage to clean
-  // A node's tentative time (kBound where nothing reaches it yet) and its lowest predecessor so
-  // far: four bytes, so that a cache line holds sixteen nodes. An entry taken out of the queue
-  // settles its node when its key is the node's time: a node is pushed again only under a lower
-  // time, so exactly one entry of each node bears that key, and the others are outdated.
-  struct NodeState {
-    int16_t time;
-    int16_t lowest;
-  };
-  static constexpr NodeState kClean{static_cast<int16_t>(kBound), -1};
-  std::vector<NodeState> state_;
+  // A node's record: its tentative time (kBound where nothing reaches it yet) in the high half,
+  // its lowest predecessor so far in the low half (0xFFFF: none, above every node). Four bytes,
+  // so that a cache line holds sixteen nodes. Time and predecessor compare as one number: a
+  // link from u at time t improves the record exactly when (t, u) is below it, a lower time or
+  // the same time from a lower node, so one comparison decides both. An entry taken out of the
+  // queue settles its node when its key is the node's time: a node is pushed again only under a
+  // lower time, so exactly one entry of each node bears that key, and the others are outdated.
+  static constexpr uint32_t MakeRecord(int32_t time, int predecessor) {
+    return static_cast<uint32_t>(time) << 16 | static_cast<uint16_t>(predecessor);
+  }
+  static constexpr uint32_t kClean = uint32_t{kBound} << 16 | 0xFFFF;
+  std::vector<uint32_t> state_;
   BasicBucketQueue<int16_t> queue_;  // tentative times; a node may wait in it more than once
 };
