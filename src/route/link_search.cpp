@@ -115,7 +115,8 @@ void LinkSearch::TakeOutcome(int16_t* settled, int16_t* time) {
     const auto t = static_cast<int16_t>(state[node] >> 16);
     const bool reached = t < kBound;
     settled[node] = reached ? 1 : 0;
-    if (reached) time[node] = t;
+    // Written back where unchanged, so that the pass is one without branches.
+    time[node] = reached ? t : time[node];
     state[node] = kClean;
   }
   state[nodes] = kClean;

@@ -15,21 +15,28 @@
 
 namespace {
 
-// The search the network keeps for its route searches, clean again when the guard ends.
+// What the network keeps for its route searches: the search and the trace-back's storage.
+struct RouteStorage {
+  LinkSearch search;
+  TraceStorage trace;
+};
+
+// The storage of the network's route searches, its search clean again when the guard ends.
 class KeptSearch {
  public:
   explicit KeptSearch(Network& network) {
-    if (!network.searchStorage) network.searchStorage = std::make_shared<LinkSearch>();
-    search_ = static_cast<LinkSearch*>(network.searchStorage.get());
+    if (!network.searchStorage) network.searchStorage = std::make_shared<RouteStorage>();
+    storage_ = static_cast<RouteStorage*>(network.searchStorage.get());
   }
-  ~KeptSearch() { search_->Clear(); }
+  ~KeptSearch() { storage_->search.Clear(); }
   KeptSearch(const KeptSearch&) = delete;
   KeptSearch& operator=(const KeptSearch&) = delete;
 
-  LinkSearch& operator*() const { return *search_; }
+  LinkSearch& search() const { return storage_->search; }
+  TraceStorage& trace() const { return storage_->trace; }
 
  private:
-  LinkSearch* search_ = nullptr;
+  RouteStorage* storage_ = nullptr;
 };
 
 }  // namespace
@@ -43,7 +50,7 @@ void FindRoute(Network& network, int16_t fromNode, int16_t toNode, std::vector<i
   // The temporary nodes "Start" (n) and "End" (n + 1) live in the search, not in the network.
   const int m = n + 2;
   const KeptSearch kept(network);
-  LinkSearch& search = *kept;
+  LinkSearch& search = kept.search();
   search.Begin(network, SearchEnds::Between(network, fromNode, toNode));
 
   if (!progress) {
@@ -61,6 +68,6 @@ void FindRoute(Network& network, int16_t fromNode, int16_t toNode, std::vector<i
   }
 
   TraceRouteWithPredecessors(SearchedNetwork(network, search), static_cast<int16_t>(n),
-                             static_cast<int16_t>(n + 1), route, routeLength);
+                             static_cast<int16_t>(n + 1), route, routeLength, kept.trace());
   search.TakeOutcome(network.searchSettled.data(), network.searchDistance.data());
 }

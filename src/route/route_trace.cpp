@@ -50,7 +50,8 @@ int NextPredecessor(const SearchedNetwork& network, int c, int resume,
 }  // namespace
 
 void TraceRouteWithPredecessors(const SearchedNetwork& network, int16_t startNode, int16_t endNode,
-                                std::vector<int16_t>& route, int16_t& routeLength) {
+                                std::vector<int16_t>& route, int16_t& routeLength,
+                                TraceStorage& storage) {
   const int m = network.nodeCount();
   if (static_cast<int>(route.size()) < m) route.resize(m);
   routeLength = 0;
@@ -63,8 +64,10 @@ void TraceRouteWithPredecessors(const SearchedNetwork& network, int16_t startNod
   // Predecessors are tried in ascending index, and a dead end steps back to try the previous
   // node's next predecessor. A node tried once is never tried again, so every node's column is
   // scanned at most once in all and the walk costs O(m^2) at worst.
-  std::vector<uint8_t> tried(m, 0);
-  std::vector<int> resume(1, 0);
+  std::vector<uint8_t>& tried = storage.tried;
+  std::vector<int>& resume = storage.resume;
+  tried.assign(static_cast<size_t>(m), 0);
+  resume.assign(1, 0);
   route[0] = static_cast<int16_t>(last);
   tried[last] = 1;
   int depth = 1;
@@ -103,6 +106,7 @@ void TraceRoute(const Network& network, int16_t startNode, int16_t endNode,
       }
     });
   }
+  TraceStorage storage;
   TraceRouteWithPredecessors(SearchedNetwork(network, lowestPredecessor), startNode, endNode, route,
-                             routeLength);
+                             routeLength, storage);
 }

@@ -13,8 +13,9 @@ unsigned char FoldNameChar(unsigned char c);
 // Negative, zero or positive as `a` sorts before, equal to, or after `b`.
 int CompareNames(std::string_view a, std::string_view b);
 
+// Folding keeps every name's length, so names of different lengths differ.
 inline bool NamesEqual(std::string_view a, std::string_view b) {
-  return CompareNames(a, b) == 0;
+  return a.size() == b.size() && CompareNames(a, b) == 0;
 }
 
 // A name folded with FoldNameChar: two names are equal by NamesEqual exactly when their folded
