@@ -71,7 +71,8 @@ class LinkSearch {
   bool settled(int node) const { return time(node) < kBound; }
   // The node's time; meaningful where it is settled.
   int16_t time(int node) const { return static_cast<int16_t>(Record(node) >> 16); }
-  // The node's lowest-index predecessor, or -1.
+  // The node's lowest-index predecessor, or -1; meaningful where it is settled (a link that
+  // reaches an unsettled node in exactly the bound leaves its lowest node there).
   int16_t lowestPredecessor(int node) const { return static_cast<int16_t>(Record(node) & 0xFFFF); }
 
  private:
