@@ -99,6 +99,7 @@ void ProgressOverlay::paintEvent(QPaintEvent* event) {
     if (!area.isEmpty()) painter.fillRect(area, filled.colour);
   }
 }
+
 // --- OverlayDeviceContext ------------------------------------------------------------------
 
 OverlayDeviceContext::OverlayDeviceContext(ProgressOverlay* overlay) : overlay_(overlay) {
